@@ -1,0 +1,39 @@
+#include "model/MessageSink.h"
+
+#include "res/StringTable.h"
+
+namespace {
+MessageSink &sink()
+{
+    static MessageSink s;
+    return s;
+}
+} // namespace
+
+void SetMessageSink(MessageSink s)
+{
+    sink() = std::move(s);
+}
+
+bool HasMessageSink()
+{
+    return bool(sink());
+}
+
+void ReportLine(const QString &line)
+{
+    if (sink())
+        sink()(line);
+}
+
+void ReportMessage(int stringId)
+{
+    if (sink())
+        ReportLine(LoadString(stringId));
+}
+
+void ReportMessage(int stringId, const QString &name)
+{
+    if (sink())
+        ReportLine(LoadString(stringId) + QLatin1Char(' ') + name);
+}

@@ -1,0 +1,114 @@
+#pragma once
+
+#include "model/TCGroupNamesLists.h"
+#include "model/TCPlayGroups.h"
+#include "model/TreeItemHandle.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+
+// Windows RGB value: red in the low byte.
+using Colour = std::uint32_t;
+constexpr Colour Rgb(int r, int g, int b)
+{
+    return Colour(r & 0xFF) | (Colour(g & 0xFF) << 8) | (Colour(b & 0xFF) << 16);
+}
+
+// The program-wide options and the one show. Members are read and written directly;
+// whoever changes one refreshes what depends on it.
+class TCOptions
+{
+public:
+    static constexpr int kMaxColumns = 32;
+
+    Colour m_crBackground = Rgb(0, 0, 0);
+    Colour m_crText = Rgb(255, 255, 255);
+    Colour m_crCurrentSong = Rgb(0, 255, 0);
+    Colour m_crPreviousSong = Rgb(255, 0, 0);
+    Colour m_crNextSong = Rgb(255, 191, 0);
+    int m_nColumns = 0;
+    int m_nCurrentGroup = 0;
+    int m_nCurrentPlayList = 0;
+    int m_nCurrentSong = 0; // only while there is no current playlist
+    int m_nResetOnNextStart = 0;
+    QString m_strColumnHeaders[kMaxColumns];
+    int m_nColumnWidths[kMaxColumns] = {};
+    QString m_strHeaderBlank;    // " "
+    QString m_strHeaderSongNo;   // "Song #"
+    QString m_strHeaderPlayList; // "Play List"
+    QString m_strHeaderSongTime; // "Song Time"
+    QString m_strHeaderStatus;   // "Status"
+    QString m_strDocFileName;
+    QString m_strDocFolder;
+    const QString m_strEmpty;
+    QString m_strLastMediaFileName;
+    QString m_strLastMediaFileExtSpec;
+    QString m_strLastGroupListName;
+    QString m_strLastPlayListName;
+    QString m_strLastSongName;
+    QString m_strSongClipboard;
+    QString m_strValidMediaFileExtensions = QStringLiteral("mid mp3 wav wma");
+    QString m_strPlayListFontTypeName;
+    QString m_strLyricsFontTypeName;
+    int m_nPlayListFontSize = 14;
+    int m_nLyricsFontSize = 18;
+    int m_nNumberLyricLines = 2;
+
+    // Properties pane handles (null until the pane exists).
+    TreeItemHandle m_hCategoryPlaylistManager = nullptr;
+    TreeItemHandle m_hCategoryOptions = nullptr;
+    TreeItemHandle m_hCategoryLyrics = nullptr;
+    TreeItemHandle m_hCategoryProgram = nullptr;
+    TreeItemHandle m_hPropertyItems[21] = {};
+
+    bool m_bLoadLastWindowState = true;
+    bool m_bLoadLastFileOnProgramRun = true;
+    bool m_bWhiteOnBlack = true;
+    bool m_bDynamicPlayColours = true;
+    bool m_bConfirmFileRemove = true;
+    bool m_bImmediatePlay = true;
+    bool m_bPlaylistManagerImmediatePlay = false;
+    bool m_bOptionsFileFound = false;
+    bool m_bFoldersSaveFormat = true;
+    bool m_bAutoSongAdvance = true;
+    bool m_bAutoRecycle = false;
+    int m_nSongLatencySeconds = 15;
+    bool m_bAutoPlayPlayList = false;
+    bool m_bLiveViewMode = false;
+    int m_nFFFRTimeStep = 2;
+    int m_nVolumeStep = 5;
+    int m_nDisableEditing = 0;
+    QList<TCPlayGroups> m_Groups;
+
+    // Show operations.
+    int FindGroupByName(const QString &name) const;
+    void ClearShow();
+    TCPlayList *CurrentPlayList();
+    int CurrentSongIndex() const;
+    void SetCurrentSongIndex(int index);
+    bool IsValidPlayListIndex(int p) const;
+    bool IsValidSongIndex(int s) const;
+    TreeItemHandle SongTreeItem(int s) const;
+    TCPlayListItem *FindSongByTreeItem(TreeItemHandle h);
+    TCPlayList *FindPlayListByTreeItem(TreeItemHandle h);
+    TCPlayGroups *FindGroupByTreeItem(TreeItemHandle h);
+    int FindGroupIndexByTreeItem(TreeItemHandle h) const;
+    bool FindPlayListIndexByTreeItem(TreeItemHandle h, int &group, int &playList) const;
+    bool FindSongIndexByTreeItem(TreeItemHandle h, int &group, int &playList, int &song) const;
+    QString NameByTreeItem(TreeItemHandle h) const;
+    QString SongPathByTreeItem(TreeItemHandle h) const;
+    void BuildGroupNamesLists(QList<TCGroupNamesLists> &lists) const;
+
+    // Show file reading and writing (.gdk), on the show above.
+    bool LoadShowFile(const QString &path);
+    // Returns success; `lostNames` (when given) receives the names that hold a double
+    // quote and so cannot read back as written.
+    bool SaveShowFile(const QString &path, QStringList *lostNames = nullptr);
+
+    // Sets the pair of view colours that goes with White On Black.
+    void SetWhiteOnBlack(bool on);
+};
+
+extern TCOptions g_Options;

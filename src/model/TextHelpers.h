@@ -1,0 +1,51 @@
+#pragma once
+
+// Text, path, line-file, quoted-list and time helpers shared by every reader.
+// Stateless; all positions count UTF-16 units. Path separators are "/", "\" and ">";
+// paths handed to the file system go through NativePath() first.
+
+#include <QString>
+#include <QStringList>
+
+// Paths
+QString FileNameOf(const QString &path);
+QString FolderOf(const QString &path);
+QString ExtensionOf(const QString &path);
+QString StripExtension(const QString &path);
+QString ChangeExtension(const QString &path, const QString &extension);
+bool FileExists(const QString &path);
+bool IsValidMediaExtension(const QString &extension); // against g_Options' media types
+
+// Folders of the program (both end in "/")
+QString ProgramFolder();
+QString DataFolder(); // created when missing
+
+// Media files in folders
+bool ListMediaFiles(QString &folder); // replaces `folder` by the quoted list of its media files
+QString ExpandFolders(QStringList &paths);
+
+// Line files
+bool ReadUnicodeLines(const QString &path, QStringList &lines);
+bool ReadAnsiLines(const QString &path, QStringList &lines);
+bool WriteUnicodeLines(const QString &path, const QStringList &lines); // atomic
+
+// Splits text into lines: CR LF, lone CR and lone LF each end a line; the last line
+// is kept when it has text. Shared by the line-file readers.
+QStringList SplitLines(const QString &text);
+
+// Words and lists
+QString TrimLeft(const QString &text);
+QString TrimRight(const QString &text);
+QString FirstWord(const QString &text);
+QString RestAfterFirstWord(const QString &text);
+QString TextBeforeChar(const QString &text, QChar c);
+QString TextAfterChar(const QString &text, QChar c);
+bool SplitQuotedList(const QString &text, QStringList &items);
+
+// Reads a leading decimal integer as "%d" does: blanks skipped, optional sign, digits.
+// `ok` (when given) is false when no digit was found; the result is then 0.
+int ScanInt(const QString &text, bool *ok = nullptr);
+
+// Time texts
+QString FormatSeconds(int seconds);
+int ParseTime(const QString &text);
