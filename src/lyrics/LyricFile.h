@@ -14,5 +14,6 @@ bool LoadLyrics(TCLyricSet &set, const QString &mediaPath);
 // `out`; returns that line's index, or -1 with `out` empty.
 int GetLyricWindow(const TCLyricSet &set, int timeMs, int count, QList<TCLyric> &out);
 
-// Parses lyric file lines into `set` (used by LoadLyrics; offset not applied).
+// Parses lyric file lines into `set`: time lines are appended, tag lines set their text
+// (used by LoadLyrics; offset not applied).
 void ParseLyricLines(TCLyricSet &set, const QStringList &lines);

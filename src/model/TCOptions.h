@@ -56,12 +56,33 @@ public:
     int m_nLyricsFontSize = 18;
     int m_nNumberLyricLines = 2;
 
-    // Properties pane handles (null until the pane exists).
-    TreeItemHandle m_hCategoryPlaylistManager = nullptr;
-    TreeItemHandle m_hCategoryOptions = nullptr;
-    TreeItemHandle m_hCategoryLyrics = nullptr;
-    TreeItemHandle m_hCategoryProgram = nullptr;
-    TreeItemHandle m_hPropertyItems[21] = {};
+    // Properties pane rows (app/TCPropertiesPane); null until the pane exists, and again
+    // once it is gone. Owned by the pane's tree.
+    TreeItemHandle m_pCatOptions = nullptr;
+    TreeItemHandle m_pCatPlaylistManager = nullptr;
+    TreeItemHandle m_pCatProgram = nullptr;
+    TreeItemHandle m_pItemDocFolder = nullptr;
+    TreeItemHandle m_pItemDocFileName = nullptr;
+    TreeItemHandle m_pItemGroupName = nullptr;
+    TreeItemHandle m_pItemPlayListName = nullptr;
+    TreeItemHandle m_pItemSongFileName = nullptr;
+    TreeItemHandle m_pItemSongFolder = nullptr;
+    TreeItemHandle m_pItemLatency = nullptr;
+    TreeItemHandle m_pItemProgramPath = nullptr;
+    TreeItemHandle m_pItemDataPath = nullptr;
+    TreeItemHandle m_pItemVolumeStep = nullptr;
+    TreeItemHandle m_pItemFFFRStep = nullptr;
+    TreeItemHandle m_pItemFontSize = nullptr;
+    TreeItemHandle m_pCatLyrics = nullptr;
+    TreeItemHandle m_pItemArtist = nullptr;
+    TreeItemHandle m_pItemAlbum = nullptr;
+    TreeItemHandle m_pItemTitle = nullptr;
+    TreeItemHandle m_pItemSongCreator = nullptr;
+    TreeItemHandle m_pItemLyricLength = nullptr;
+    TreeItemHandle m_pItemLyricWriter = nullptr;
+    TreeItemHandle m_pItemEditor = nullptr;
+    TreeItemHandle m_pItemVersion = nullptr;
+    TreeItemHandle m_pItemLyricDelay = nullptr;
 
     bool m_bLoadLastWindowState = true;
     bool m_bLoadLastFileOnProgramRun = true;
@@ -86,6 +107,7 @@ public:
     int FindGroupByName(const QString &name) const;
     void ClearShow();
     TCPlayList *CurrentPlayList();
+    const TCPlayList *CurrentPlayList() const;
     int CurrentSongIndex() const;
     void SetCurrentSongIndex(int index);
     bool IsValidPlayListIndex(int p) const;

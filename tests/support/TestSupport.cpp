@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPointer>
 #include <QTimer>
 #include <QtEndian>
 #include <cmath>
@@ -16,17 +17,26 @@ namespace testsupport {
 
 void answerNextModal(std::function<void(QDialog *)> fill, bool accept, int timeoutMs)
 {
+    // A modal already open now is the caller's own (the helper was queued from inside it):
+    // only a dialog that opens after this call is answered.
+    QPointer<QWidget> alreadyOpen = QApplication::activeModalWidget();
     auto deadline = std::make_shared<QDeadlineTimer>(timeoutMs);
     auto poll = std::make_shared<std::function<void()>>();
-    *poll = [fill, accept, deadline, poll]() {
-        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-        if (dialog && dialog->isVisible()) {
+    *poll = [fill, accept, deadline, poll, alreadyOpen]() {
+        QWidget *modal = QApplication::activeModalWidget();
+        auto *dialog = qobject_cast<QDialog *>(modal);
+        if (dialog && dialog->isVisible() && modal != alreadyOpen.data()) {
+            QPointer<QDialog> guard(dialog);
             if (fill)
                 fill(dialog);
-            if (accept)
-                dialog->accept();
-            else
-                dialog->reject();
+            // `fill` may already have closed the dialog (say, by clicking one of its
+            // buttons); its own result then stands.
+            if (guard && guard->isVisible()) {
+                if (accept)
+                    guard->accept();
+                else
+                    guard->reject();
+            }
             *poll = nullptr; // break the self-reference
             return;
         }

@@ -1,0 +1,265 @@
+// The three show file formats: playlist files (.gdkpl) and group list files (.gdkgl),
+// which are only read, and the document file (.gdk), which is read in either of its
+// layouts and always written in the single-file layout.
+
+#include "lyrics/LyricFile.h"
+#include "model/MessageSink.h"
+#include "model/TCOptions.h"
+#include "model/TextHelpers.h"
+#include "platform/Paths.h"
+#include "res/StringTable.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QStringDecoder>
+
+namespace {
+
+constexpr int kBadFileType = 102;
+constexpr int kNotTextFile = 103;
+constexpr int kCannotLoadGroupList = 112;
+constexpr int kCannotLoadPlayList = 113;
+constexpr int kPlayListExtension = 139;
+constexpr int kGroupListExtension = 140;
+
+bool HasUtf16ByteOrderMark(const QByteArray &bytes)
+{
+    return bytes.size() >= 2 && uchar(bytes[0]) == 0xFF && uchar(bytes[1]) == 0xFE;
+}
+
+// Show files are UTF-16 as the program writes them; a file with no NUL byte and no
+// UTF-16 byte-order mark that is valid UTF-8 was written by hand or by another tool,
+// and reading it unit by unit as UTF-16 would only give garbled names.
+bool ReadShowLines(const QString &path, QStringList &lines)
+{
+    QFile file(NativePath(path));
+    if (QFileInfo(file).isDir() || !file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = file.readAll();
+    file.close();
+    if (bytes.contains('\0') || HasUtf16ByteOrderMark(bytes))
+        return ReadUnicodeLines(path, lines);
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = utf8.decode(bytes);
+    if (utf8.hasError())
+        return ReadUnicodeLines(path, lines);
+    lines = SplitLines(text.startsWith(QChar(0xFEFF)) ? text.mid(1) : text);
+    return true;
+}
+
+bool HasCurrentFolderPrefix(const QString &folder)
+{
+    return folder.contains(QLatin1String(".\\")) || folder.contains(QLatin1String("./"));
+}
+
+// A group list line of the document: bare names and ".\" paths are relative to the
+// document's folder; anything else stands as written.
+QString GroupListPath(const QString &line, const QString &docFolder)
+{
+    const QString folder = FolderOf(line);
+    if (folder.isEmpty())
+        return docFolder + line;
+    if (HasCurrentFolderPrefix(folder))
+        return docFolder + line.mid(2);
+    return line;
+}
+
+struct ShowLine {
+    QString group;
+    QString playList;
+    QString songPath;
+    QString songTime;
+};
+
+// "group" "playlist" "folder+file" time — nothing is escaped, so each part is the text
+// between one pair of quotes.
+ShowLine ParseShowLine(const QString &line)
+{
+    ShowLine parts;
+    QString rest = TextAfterChar(line, u'"');
+    parts.group = TextBeforeChar(rest, u'"');
+    rest = TextAfterChar(TextAfterChar(rest, u'"'), u'"');
+    parts.playList = TextBeforeChar(rest, u'"');
+    rest = TextAfterChar(TextAfterChar(rest, u'"'), u'"');
+    parts.songPath = TextBeforeChar(rest, u'"');
+    rest = TextAfterChar(rest, u'"');
+    parts.songTime = FirstWord(rest);
+    return parts;
+}
+
+TCPlayListItem SongFromPath(const QString &path, const QString &time)
+{
+    TCPlayListItem song;
+    song.m_strFileName = FileNameOf(path);
+    song.m_strFolder = FolderOf(path);
+    song.m_strExtension = ExtensionOf(path);
+    song.m_strSongTime = time;
+    CheckSongFile(song, path);
+    LoadLyrics(song.m_Lyrics, path);
+    return song;
+}
+
+bool ReadSingleFileLayout(TCOptions &show, const QStringList &lines)
+{
+    show.m_Groups.clear();
+    for (const QString &line : lines) {
+        // A line without any quote holds no song; taking it would add a nameless group.
+        if (!line.contains(u'"'))
+            continue;
+        const ShowLine parts = ParseShowLine(line);
+        int g = show.FindGroupByName(parts.group);
+        if (g < 0) {
+            show.m_Groups.append(TCPlayGroups());
+            g = int(show.m_Groups.size()) - 1;
+            show.m_Groups[g].m_strName = parts.group;
+        }
+        TCPlayGroups &group = show.m_Groups[g];
+        int p = group.FindPlayListByName(parts.playList);
+        if (p < 0) {
+            group.m_PlayLists.append(TCPlayList());
+            p = int(group.m_PlayLists.size()) - 1;
+            group.m_PlayLists[p].m_strName = parts.playList;
+        }
+        group.m_PlayLists[p].m_Songs.append(SongFromPath(parts.songPath, parts.songTime));
+    }
+    return true;
+}
+
+void ReadGroupListLayout(TCOptions &show, const QStringList &lines)
+{
+    show.m_Groups.resize(lines.size());
+    for (int i = 0; i < lines.size(); ++i) {
+        const QString path = GroupListPath(lines[i], show.m_strDocFolder);
+        TCPlayGroups &group = show.m_Groups[i];
+        group.m_strName = FileNameOf(path);
+        group.m_strFolder = FolderOf(path);
+        group.m_strExtension = ExtensionOf(path);
+        if (group.LoadGroupListFile(path))
+            group.m_strFolder = FolderOf(lines[i]);
+        else
+            ReportMessage(kCannotLoadGroupList, group.m_strName);
+    }
+}
+
+QString ShowLineText(const TCPlayGroups &group, const TCPlayList &playList,
+                     const TCPlayListItem &song)
+{
+    const QLatin1String quoteSpaceQuote("\" \"");
+    return QLatin1Char('"') + group.m_strName + quoteSpaceQuote + playList.m_strName +
+           quoteSpaceQuote + song.m_strFolder + song.m_strFileName + QLatin1String("\" ") +
+           song.m_strSongTime;
+}
+
+void NoteLostName(QStringList *lostNames, const QString &name)
+{
+    if (lostNames && name.contains(u'"') && !lostNames->contains(name))
+        lostNames->append(name);
+}
+
+} // namespace
+
+QString TCPlayList::ParsePlayListLine(int songIndex, const QString &line)
+{
+    TCPlayListItem &song = m_Songs[songIndex];
+    const int star = line.indexOf(u'*');
+    QString path = line;
+    if (star >= 1) {
+        path = TrimRight(line.left(star));
+        song.m_strSongTime = TrimLeft(line.mid(star + 1));
+    }
+    song.m_strFileName = FileNameOf(path);
+    song.m_strFolder = FolderOf(path);
+    song.m_strExtension = ExtensionOf(path);
+    return path;
+}
+
+bool TCPlayList::LoadPlayListFile(const QString &path)
+{
+    QStringList lines;
+    if (!ReadShowLines(path, lines))
+        return false;
+    if (lines.isEmpty())
+        return true;
+    m_Songs.clear();
+    m_Songs.resize(lines.size());
+    for (int i = 0; i < lines.size(); ++i) {
+        const QString songPath = ParsePlayListLine(i, lines[i]);
+        CheckSongFile(m_Songs[i], songPath);
+    }
+    m_strName = StripExtension(FileNameOf(path));
+    m_strFolder = FolderOf(path);
+    m_strExtension = ExtensionOf(path);
+    ComputeTotalTime(g_Options.m_nSongLatencySeconds);
+    return true;
+}
+
+bool TCPlayGroups::LoadGroupListFile(const QString &path)
+{
+    const QString extension = ExtensionOf(m_strName).toLower();
+    if (extension != LoadString(kGroupListExtension).toLower() &&
+        extension != LoadString(kPlayListExtension).toLower()) {
+        ReportMessage(kBadFileType, m_strName);
+        ReportMessage(kNotTextFile);
+        return false;
+    }
+    QStringList lines;
+    if (!ReadShowLines(path, lines))
+        return false;
+    if (lines.isEmpty())
+        return true;
+    const QString ownFolder = FolderOf(path);
+    m_PlayLists.clear();
+    m_PlayLists.resize(lines.size());
+    for (int i = 0; i < lines.size(); ++i) {
+        const bool bareName = FolderOf(lines[i]).isEmpty();
+        const QString playListPath = bareName ? ownFolder + lines[i] : lines[i];
+        TCPlayList &playList = m_PlayLists[i];
+        playList.m_strName = FileNameOf(playListPath);
+        playList.m_strFolder = FolderOf(playListPath);
+        playList.m_strExtension = ExtensionOf(playListPath);
+        if (!playList.LoadPlayListFile(playListPath))
+            ReportMessage(kCannotLoadPlayList, playList.m_strName);
+        if (bareName)
+            playList.m_strFolder.clear();
+    }
+    m_strName = StripExtension(FileNameOf(path));
+    m_strFolder = FolderOf(path);
+    m_strExtension = ExtensionOf(path);
+    return true;
+}
+
+bool TCOptions::LoadShowFile(const QString &path)
+{
+    QStringList lines;
+    if (!ReadShowLines(path, lines))
+        return false;
+    if (lines.isEmpty())
+        return true;
+    m_strDocFileName = FileNameOf(path);
+    m_strDocFolder = FolderOf(path);
+    if (lines.first().toLower().contains(QLatin1String("gdkgl"))) {
+        ReadGroupListLayout(*this, lines);
+        return true;
+    }
+    return ReadSingleFileLayout(*this, lines);
+}
+
+bool TCOptions::SaveShowFile(const QString &path, QStringList *lostNames)
+{
+    m_strDocFileName = FileNameOf(path);
+    m_strDocFolder = FolderOf(path);
+    if (m_Groups.isEmpty())
+        return false;
+    QStringList lines;
+    for (const TCPlayGroups &group : std::as_const(m_Groups)) {
+        for (const TCPlayList &playList : group.m_PlayLists) {
+            for (const TCPlayListItem &song : playList.m_Songs) {
+                lines.append(ShowLineText(group, playList, song));
+                NoteLostName(lostNames, group.m_strName);
+                NoteLostName(lostNames, playList.m_strName);
+                NoteLostName(lostNames, song.m_strFolder + song.m_strFileName);
+            }
+        }
+    }
+    return WriteUnicodeLines(path, lines);
+}

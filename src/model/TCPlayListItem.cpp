@@ -1,0 +1,15 @@
+#include "model/TCPlayListItem.h"
+
+#include "model/TextHelpers.h"
+#include "res/StringIds.h"
+#include "res/StringTable.h"
+
+TCPlayListItem::TCPlayListItem()
+    : m_strSongTime(QStringLiteral("00:00")), m_strStatus(LoadString(Ids::Pending))
+{
+}
+
+void CheckSongFile(TCPlayListItem &song, const QString &path)
+{
+    song.m_strStatus = LoadString(FileExists(path) ? Ids::Found : Ids::NotFound);
+}

@@ -1,0 +1,418 @@
+#include "model/TextHelpers.h"
+
+#include "model/TCOptions.h"
+#include "platform/Paths.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <QStringDecoder>
+#include <algorithm>
+#include <limits>
+
+namespace {
+
+constexpr char16_t kByteOrderMark = 0xFEFF;
+
+// Walks back from the end and stops before position 0: a separator at position 0 (a
+// rooted name such as "\a") is part of the file name, not a folder.
+qsizetype LastSeparator(const QString &path)
+{
+    for (qsizetype i = path.size() - 1; i >= 1; --i) {
+        if (IsPathSeparator(path[i]))
+            return i;
+    }
+    return -1;
+}
+
+// The dot that starts a file name's extension; a dot at position 0 (".mp3") is not one.
+qsizetype ExtensionDot(const QString &fileName)
+{
+    for (qsizetype i = fileName.size() - 1; i >= 1; --i) {
+        if (fileName[i] == u'.')
+            return i;
+    }
+    return -1;
+}
+
+bool ReadWholeFile(const QString &path, QByteArray &bytes)
+{
+    if (path.isEmpty()) // QFile would warn on the console
+        return false;
+    QFile file(NativePath(path));
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    bytes = file.readAll();
+    return file.error() == QFileDevice::NoError;
+}
+
+// Units are copied as they stand (no validation), so unpaired surrogates survive.
+QString DecodeUtf16Le(const QByteArray &bytes)
+{
+    const qsizetype units = bytes.size() / 2; // a final odd byte is ignored
+    QString text(units, Qt::Uninitialized);
+    for (qsizetype i = 0; i < units; ++i) {
+        const auto lo = uchar(bytes[2 * i]);
+        const auto hi = uchar(bytes[2 * i + 1]);
+        text[i] = QChar(char16_t(lo | (hi << 8)));
+    }
+    return text;
+}
+
+// A byte-order mark is skipped while no character has been read yet; line ends are not
+// characters. After the first character it is ordinary text.
+QString DropLeadingByteOrderMarks(const QString &text)
+{
+    QString result;
+    result.reserve(text.size());
+    bool seenCharacter = false;
+    for (QChar c : text) {
+        if (!seenCharacter && c == kByteOrderMark)
+            continue;
+        if (c != u'\r' && c != u'\n')
+            seenCharacter = true;
+        result.append(c);
+    }
+    return result;
+}
+
+// Returns false (and leaves `text` alone) unless every byte sequence is valid UTF-8,
+// including the last one.
+bool DecodeStrictUtf8(const QByteArray &bytes, QString &text)
+{
+    QByteArrayView view(bytes);
+    if (view.startsWith("\xEF\xBB\xBF"))
+        view = view.sliced(3);
+    // ConvertInitialBom: a second mark is text, the first one is already gone.
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless |
+                                                     QStringDecoder::Flag::ConvertInitialBom);
+    QString decoded = decoder.decode(view);
+    if (decoder.hasError())
+        return false;
+    text = decoded;
+    return true;
+}
+
+// Windows-1252: Latin-1 except for 0x80-0x9F. The five bytes the code page leaves
+// undefined map to the same code, as Windows itself does.
+QString DecodeWindows1252(const QByteArray &bytes)
+{
+    static constexpr char16_t k80to9F[32] = {
+        0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+        0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+        0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+    QString text(bytes.size(), Qt::Uninitialized);
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const auto byte = uchar(bytes[i]);
+        text[i] = QChar(byte >= 0x80 && byte <= 0x9F ? k80to9F[byte - 0x80] : char16_t(byte));
+    }
+    return text;
+}
+
+// Where FirstWord stops: the first space, or only when there is none the first tab.
+qsizetype WordEnd(const QString &trimmed)
+{
+    const qsizetype space = trimmed.indexOf(u' ');
+    return space >= 0 ? space : trimmed.indexOf(u'\t');
+}
+
+} // namespace
+
+// ---- Paths
+
+QString FileNameOf(const QString &path)
+{
+    const qsizetype separator = LastSeparator(path);
+    return separator < 0 ? path : path.mid(separator + 1);
+}
+
+QString FolderOf(const QString &path)
+{
+    return TrimLeft(path.left(path.size() - FileNameOf(path).size()));
+}
+
+QString ExtensionOf(const QString &path)
+{
+    const qsizetype dot = path.lastIndexOf(u'.');
+    return dot < 0 ? QString() : path.mid(dot + 1);
+}
+
+QString StripExtension(const QString &path)
+{
+    const QString name = FileNameOf(path);
+    const qsizetype dot = ExtensionDot(name);
+    return FolderOf(path) + (dot < 0 ? name : name.left(dot));
+}
+
+QString ChangeExtension(const QString &path, const QString &extension)
+{
+    const QString name = FileNameOf(path);
+    const qsizetype dot = ExtensionDot(name);
+    const QString base = dot < 0 ? name + u'.' : name.left(dot + 1);
+    return FolderOf(path) + base + extension;
+}
+
+bool FileExists(const QString &path)
+{
+    if (path.isEmpty())
+        return false;
+    QFile file(NativePath(path));
+    return file.open(QIODevice::ReadOnly);
+}
+
+bool IsValidMediaExtension(const QString &extension)
+{
+    if (extension.isEmpty())
+        return false;
+    QStringList valid;
+    SplitQuotedList(g_Options.m_strValidMediaFileExtensions, valid);
+    return valid.contains(extension, Qt::CaseInsensitive);
+}
+
+// ---- Folders of the program
+
+QString ProgramFolder()
+{
+    return QCoreApplication::applicationDirPath() + u'/';
+}
+
+QString DataFolder()
+{
+    const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    if (base.isEmpty())
+        return ProgramFolder();
+    const QString folder = base + QStringLiteral("/Corvane/Gigdeck/");
+    QDir().mkpath(folder);
+    return folder;
+}
+
+// ---- Media files in folders
+
+bool ListMediaFiles(QString &folder)
+{
+    const QDir dir(NativePath(folder));
+    if (folder.isEmpty() || !dir.exists() || !dir.isReadable()) {
+        folder.clear();
+        return false;
+    }
+    const QString prefix =
+        IsPathSeparator(folder.back()) ? folder : folder + u'/'; // no doubled separator
+    const QStringList names = dir.entryList(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Unsorted);
+    QString list;
+    for (const QString &name : names) {
+        // A quote would split the list inside the name and yield paths that do not exist.
+        if (name.contains(u'"') || !IsValidMediaExtension(ExtensionOf(name)))
+            continue;
+        list += u'"' + prefix + name + u'"';
+    }
+    folder = list;
+    return true;
+}
+
+QString ExpandFolders(QStringList &paths)
+{
+    if (paths.isEmpty())
+        return {};
+    const QStringList entries = paths;
+    paths.clear();
+    QString lastFolder;
+    for (const QString &entry : entries) {
+        if (!ExtensionOf(entry).isEmpty()) {
+            paths.append(entry);
+            continue;
+        }
+        lastFolder = entry;
+        QString list = entry;
+        if (ListMediaFiles(list)) {
+            QStringList files;
+            SplitQuotedList(list, files);
+            paths.append(files);
+        }
+    }
+    return lastFolder;
+}
+
+// ---- Line files
+
+QStringList SplitLines(const QString &text)
+{
+    QStringList lines;
+    qsizetype start = 0;
+    const qsizetype size = text.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        const QChar c = text[i];
+        if (c != u'\r' && c != u'\n')
+            continue;
+        lines.append(text.mid(start, i - start));
+        if (c == u'\r' && i + 1 < size && text[i + 1] == u'\n')
+            ++i;
+        start = i + 1;
+    }
+    if (start < size)
+        lines.append(text.mid(start));
+    return lines;
+}
+
+bool ReadUnicodeLines(const QString &path, QStringList &lines)
+{
+    QByteArray bytes;
+    if (!ReadWholeFile(path, bytes))
+        return false;
+    lines = SplitLines(DropLeadingByteOrderMarks(DecodeUtf16Le(bytes)));
+    return true;
+}
+
+bool ReadAnsiLines(const QString &path, QStringList &lines)
+{
+    QByteArray bytes;
+    if (!ReadWholeFile(path, bytes))
+        return false;
+    QString text;
+    if (!DecodeStrictUtf8(bytes, text))
+        text = DecodeWindows1252(bytes);
+    lines = SplitLines(text);
+    return true;
+}
+
+bool WriteUnicodeLines(const QString &path, const QStringList &lines)
+{
+    if (path.isEmpty())
+        return false;
+    QSaveFile file(NativePath(path));
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    if (lines.isEmpty()) {
+        file.commit(); // callers rely on the empty file being there
+        return false;
+    }
+    QByteArray bytes;
+    for (const QString &line : lines) {
+        for (QChar c : line) {
+            bytes.append(char(c.unicode() & 0xFF));
+            bytes.append(char(c.unicode() >> 8));
+        }
+        bytes.append("\r\0\n\0", 4);
+    }
+    // commit() does not notice a failed final flush (a full disk), so flush first and
+    // keep the old file when that fails.
+    if (file.write(bytes) != bytes.size() || !file.flush()) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
+// ---- Words and lists
+
+QString TrimLeft(const QString &text)
+{
+    qsizetype i = 0;
+    while (i < text.size() && text[i].isSpace())
+        ++i;
+    return text.mid(i);
+}
+
+QString TrimRight(const QString &text)
+{
+    qsizetype end = text.size();
+    while (end > 0 && text[end - 1].isSpace())
+        --end;
+    return text.left(end);
+}
+
+QString FirstWord(const QString &text)
+{
+    const QString trimmed = TrimLeft(text);
+    const qsizetype end = WordEnd(trimmed);
+    return end < 0 ? trimmed : trimmed.left(end);
+}
+
+QString RestAfterFirstWord(const QString &text)
+{
+    const QString trimmed = TrimLeft(text);
+    const qsizetype end = WordEnd(trimmed);
+    return end < 0 ? QString() : trimmed.mid(end + 1);
+}
+
+QString TextBeforeChar(const QString &text, QChar c)
+{
+    const QString trimmed = TrimLeft(text);
+    const qsizetype at = trimmed.indexOf(c);
+    return at < 0 ? trimmed : trimmed.left(at);
+}
+
+QString TextAfterChar(const QString &text, QChar c)
+{
+    const QString trimmed = TrimLeft(text);
+    const qsizetype at = trimmed.indexOf(c);
+    return at < 0 ? QString() : TrimLeft(trimmed.mid(at + 1));
+}
+
+bool SplitQuotedList(const QString &text, QStringList &items)
+{
+    items.clear();
+    QString rest = TrimLeft(text);
+    while (!rest.isEmpty()) {
+        if (rest.front() == u'"') {
+            rest.remove(0, 1);
+            items.append(TextBeforeChar(rest, u'"'));
+            rest = TrimLeft(TextAfterChar(rest, u'"'));
+        } else {
+            items.append(FirstWord(rest));
+            rest = TrimLeft(RestAfterFirstWord(rest));
+        }
+    }
+    return true;
+}
+
+int ScanInt(const QString &text, bool *ok)
+{
+    constexpr qint64 kLimit = qint64(std::numeric_limits<int>::max()) + 1;
+    qsizetype i = 0;
+    while (i < text.size() && text[i].isSpace())
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) {
+        negative = text[i] == u'-';
+        ++i;
+    }
+    qint64 value = 0;
+    bool anyDigit = false;
+    for (; i < text.size() && text[i] >= u'0' && text[i] <= u'9'; ++i) {
+        anyDigit = true;
+        value = std::min(kLimit, value * 10 + (text[i].unicode() - u'0')); // saturate
+    }
+    if (ok)
+        *ok = anyDigit;
+    if (negative)
+        return int(-value);
+    return int(std::min(value, kLimit - 1));
+}
+
+// ---- Time texts
+
+QString FormatSeconds(int seconds)
+{
+    if (seconds < 0)
+        return QStringLiteral("00:00");
+    const int hours = seconds / 3600;
+    if (hours != 0)
+        return QString::asprintf("%02d:%02d:%02d", hours, seconds % 3600 / 60, seconds % 60);
+    return QString::asprintf("%02d:%02d", seconds / 60, seconds % 60);
+}
+
+int ParseTime(const QString &text)
+{
+    const auto field = [&text](qsizetype at) { return ScanInt(text.mid(at, 2)); };
+    switch (text.size()) {
+    case 5:
+        return field(0) * 60 + field(3);
+    case 8:
+        return (field(0) * 60 + field(3)) * 60 + field(6);
+    default:
+        return 0;
+    }
+}

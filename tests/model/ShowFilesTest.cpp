@@ -1,0 +1,372 @@
+#include "model/MessageSink.h"
+#include "model/TCOptions.h"
+#include "res/StringTable.h"
+#include "support/TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using testsupport::utf16le;
+using testsupport::writeFile;
+
+namespace {
+
+QByteArray Lines(const QStringList &lines)
+{
+    QByteArray bytes;
+    for (const QString &line : lines)
+        bytes += utf16le(line + QStringLiteral("\r\n"));
+    return bytes;
+}
+
+QByteArray ReadAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Each test gets an empty show and collects what would reach the information pane.
+class ShowFilesTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        g_Options.ClearShow();
+        g_Options.m_strDocFileName.clear();
+        g_Options.m_strDocFolder.clear();
+        g_Options.m_nSongLatencySeconds = 15;
+        SetMessageSink([this](const QString &line) { messages.append(line); });
+    }
+    void TearDown() override
+    {
+        SetMessageSink({});
+        g_Options.ClearShow();
+    }
+    QString Message(int id, const QString &name = {}) const
+    {
+        return name.isNull() ? LoadString(id) : LoadString(id) + QLatin1Char(' ') + name;
+    }
+
+    QTemporaryDir dir;
+    QStringList messages;
+};
+
+TEST_F(ShowFilesTest, SingleFileLayoutMergesGroupsAndPlaylistsByNameIgnoringCase)
+{
+    const QString song = writeFile(dir, "music/Glasswater.mp3", "x");
+    const QString folder = dir.path() + "/music/";
+    const QString show = writeFile(
+        dir, "show.gdk",
+        Lines({"\"Rock\" \"Set 1\" \"" + song + "\" 03:45",
+               "\"Jazz\" \"Late\" \"" + folder + "missing.mp3\" 04:00",
+               "\"rock\" \"SET 1\" \"" + folder + "b.wav\"", // no time after the quote
+               "", "  \"  Rock\" \"Set 2\" \"  " + song + "\" 01:00:00 trailing"}));
+
+    ASSERT_TRUE(g_Options.LoadShowFile(show));
+
+    EXPECT_EQ(g_Options.m_strDocFileName, "show.gdk");
+    EXPECT_EQ(g_Options.m_strDocFolder, dir.path() + "/");
+    ASSERT_EQ(g_Options.m_Groups.size(), 2);
+    const TCPlayGroups &rock = g_Options.m_Groups[0];
+    EXPECT_EQ(rock.m_strName, "Rock");
+    ASSERT_EQ(rock.m_PlayLists.size(), 2);
+    const TCPlayList &set1 = rock.m_PlayLists[0];
+    EXPECT_EQ(set1.m_strName, "Set 1");
+    EXPECT_TRUE(set1.m_strFolder.isEmpty());
+    ASSERT_EQ(set1.m_Songs.size(), 2);
+    EXPECT_EQ(set1.m_Songs[0].m_strFileName, "Glasswater.mp3");
+    EXPECT_EQ(set1.m_Songs[0].m_strFolder, folder);
+    EXPECT_EQ(set1.m_Songs[0].m_strExtension, "mp3");
+    EXPECT_EQ(set1.m_Songs[0].m_strSongTime, "03:45");
+    EXPECT_EQ(set1.m_Songs[0].m_strStatus, LoadString(124));
+    EXPECT_EQ(set1.m_Songs[1].m_strSongTime, "");
+    EXPECT_EQ(set1.m_Songs[1].m_strStatus, LoadString(119));
+    EXPECT_EQ(rock.m_PlayLists[1].m_Songs[0].m_strFolder, folder) << "leading blanks dropped";
+    EXPECT_EQ(rock.m_PlayLists[1].m_Songs[0].m_strSongTime, "01:00:00");
+    EXPECT_EQ(g_Options.m_Groups[1].m_PlayLists[0].m_Songs[0].m_strStatus, LoadString(119));
+    EXPECT_TRUE(messages.isEmpty());
+}
+
+TEST_F(ShowFilesTest, SongsCarryTheLyricsBesideTheirFiles)
+{
+    const QString song = writeFile(dir, "a.mp3", "x");
+    writeFile(dir, "a.lrc", "[ar:Band]\r\n[00:01.00]Hello\r\n");
+    const QString show = writeFile(dir, "s.gdk", Lines({"\"G\" \"P\" \"" + song + "\" 00:10"}));
+    ASSERT_TRUE(g_Options.LoadShowFile(show));
+    const TCLyricSet &lyrics = g_Options.m_Groups[0].m_PlayLists[0].m_Songs[0].m_Lyrics;
+    EXPECT_EQ(lyrics.artist, "Band");
+    ASSERT_EQ(lyrics.lines.size(), 1);
+    EXPECT_EQ(lyrics.lines[0].text, "Hello");
+}
+
+TEST_F(ShowFilesTest, MissingEmptyAndFolderFilesLoadAsTheyShould)
+{
+    EXPECT_FALSE(g_Options.LoadShowFile(dir.filePath("nothing.gdk")));
+    EXPECT_FALSE(g_Options.LoadShowFile(dir.path()));
+    EXPECT_TRUE(g_Options.LoadShowFile(writeFile(dir, "empty.gdk", {})));
+    EXPECT_TRUE(g_Options.m_Groups.isEmpty());
+    EXPECT_TRUE(g_Options.m_strDocFileName.isEmpty()) << "an empty file sets no names";
+}
+
+// A show made on Windows names its group lists with bare names and ".\" paths.
+TEST_F(ShowFilesTest, GroupListLayoutResolvesBareAndDotPathsAgainstTheShowFolder)
+{
+    writeFile(dir, "Shows/Songs/a.mp3", "x");
+    writeFile(dir, "Shows/Rock.gdkgl", Lines({"Opening.gdkpl"}));
+    writeFile(dir, "Shows/Opening.gdkpl", Lines({"Songs\\a.mp3*03:00", "Songs\\b.mp3*04:00"}));
+    writeFile(dir, "Shows/Sets/Jazz.gdkgl", Lines({"Late.gdkpl"}));
+    writeFile(dir, "Shows/Sets/Late.gdkpl", Lines({"x.mp3"}));
+    const QString show =
+        writeFile(dir, "Shows/Show.gdk", Lines({"Rock.gdkgl", ".\\Sets\\Jazz.gdkgl"}));
+
+    const QString oldCwd = QDir::currentPath();
+    QDir::setCurrent(dir.filePath("Shows")); // playlist songs are relative to the process
+    const bool loaded = g_Options.LoadShowFile(show);
+    QDir::setCurrent(oldCwd);
+
+    ASSERT_TRUE(loaded);
+    ASSERT_EQ(g_Options.m_Groups.size(), 2);
+    const TCPlayGroups &rock = g_Options.m_Groups[0];
+    EXPECT_EQ(rock.m_strName, "Rock");
+    EXPECT_EQ(rock.m_strExtension, "gdkgl");
+    EXPECT_EQ(rock.m_strFolder, "") << "the line's own folder";
+    ASSERT_EQ(rock.m_PlayLists.size(), 1);
+    const TCPlayList &opening = rock.m_PlayLists[0];
+    EXPECT_EQ(opening.m_strName, "Opening");
+    EXPECT_EQ(opening.m_strFolder, "") << "named relative to its group list";
+    ASSERT_EQ(opening.m_Songs.size(), 2);
+    EXPECT_EQ(opening.m_Songs[0].m_strFileName, "a.mp3");
+    EXPECT_EQ(opening.m_Songs[0].m_strFolder, "Songs\\");
+    EXPECT_EQ(opening.m_Songs[0].m_strStatus, LoadString(124));
+    EXPECT_EQ(opening.m_strTotalTime, "07:15");
+    const TCPlayGroups &jazz = g_Options.m_Groups[1];
+    EXPECT_EQ(jazz.m_strName, "Jazz");
+    EXPECT_EQ(jazz.m_strFolder, ".\\Sets\\");
+    ASSERT_EQ(jazz.m_PlayLists.size(), 1);
+    EXPECT_EQ(jazz.m_PlayLists[0].m_Songs.size(), 1);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
+}
+
+TEST_F(ShowFilesTest, FirstLineNamingGdkglInAnyCaseMeansTheGroupListLayout)
+{
+    const QString show = writeFile(dir, "s.gdk", Lines({"\"My GDKGL\" \"P\" \"a.mp3\" 00:01"}));
+    ASSERT_TRUE(g_Options.LoadShowFile(show));
+    ASSERT_EQ(g_Options.m_Groups.size(), 1);
+    EXPECT_TRUE(g_Options.m_Groups[0].m_PlayLists.isEmpty());
+    EXPECT_FALSE(messages.isEmpty()) << "its group list cannot be read";
+}
+
+TEST_F(ShowFilesTest, UnreadableListsCostOnlyTheirGroupOrPlaylistAndAreReported)
+{
+    writeFile(dir, "Notes.txt", Lines({"a.gdkpl"}));
+    writeFile(dir, "Good.gdkpl", Lines({"a.gdkpl"})); // a group list may carry gdkpl
+    writeFile(dir, "Mixed.gdkgl", Lines({"Missing.gdkpl", "a.gdkpl"}));
+    writeFile(dir, "a.gdkpl", Lines({"a.mp3"}));
+    const QString show =
+        writeFile(dir, "s.gdk", Lines({"Absent.gdkgl", "Notes.txt", "Good.gdkpl", "Mixed.gdkgl"}));
+
+    ASSERT_TRUE(g_Options.LoadShowFile(show));
+
+    ASSERT_EQ(g_Options.m_Groups.size(), 4);
+    EXPECT_EQ(g_Options.m_Groups[0].m_strName, "Absent.gdkgl");
+    EXPECT_EQ(g_Options.m_Groups[1].m_strName, "Notes.txt");
+    EXPECT_TRUE(g_Options.m_Groups[1].m_PlayLists.isEmpty());
+    EXPECT_EQ(g_Options.m_Groups[2].m_strName, "Good");
+    ASSERT_EQ(g_Options.m_Groups[3].m_PlayLists.size(), 2);
+    EXPECT_TRUE(g_Options.m_Groups[3].m_PlayLists[0].m_Songs.isEmpty());
+    EXPECT_EQ(g_Options.m_Groups[3].m_PlayLists[1].m_Songs.size(), 1);
+    const QStringList expected = {
+        Message(112, "Absent.gdkgl"), Message(102, "Notes.txt"), Message(103),
+        Message(112, "Notes.txt"), Message(113, "Missing.gdkpl")};
+    EXPECT_EQ(messages, expected);
+    for (int id : {102, 103, 112, 113})
+        EXPECT_FALSE(LoadString(id).isEmpty()) << id;
+}
+
+struct PlayListLineCase {
+    const char *line;
+    const char *fileName;
+    const char *folder;
+    const char *extension;
+    const char *time;
+};
+
+TEST_F(ShowFilesTest, PlaylistLinesSplitPathAndTimeAtTheFirstStar)
+{
+    const PlayListLineCase cases[] = {
+        {"C:\\Songs\\a.mp3*03:45", "a.mp3", "C:\\Songs\\", "mp3", "03:45"},
+        {"C:\\Songs\\a.mp3 * 03:45", "a.mp3", "C:\\Songs\\", "mp3", "03:45"},
+        {"*C:\\a.mp3", "a.mp3", "*C:\\", "mp3", "00:00"},
+        {"C:\\Songs\\a.mp3  ", "a.mp3  ", "C:\\Songs\\", "mp3  ", "00:00"},
+        {"", "", "", "", "00:00"},
+        {"b.wav*1:2:3*x", "b.wav", "", "wav", "1:2:3*x"},
+    };
+    for (const auto &c : cases) {
+        TCPlayList playList;
+        playList.m_Songs.resize(1);
+        const QString path = playList.ParsePlayListLine(0, QString::fromUtf8(c.line));
+        const TCPlayListItem &song = playList.m_Songs[0];
+        EXPECT_EQ(song.m_strFileName, c.fileName) << c.line;
+        EXPECT_EQ(song.m_strFolder, c.folder) << c.line;
+        EXPECT_EQ(song.m_strExtension, c.extension) << c.line;
+        EXPECT_EQ(song.m_strSongTime, c.time) << c.line;
+        EXPECT_EQ(path, song.m_strFolder + song.m_strFileName) << c.line;
+    }
+}
+
+TEST_F(ShowFilesTest, PlaylistFileKeepsBlankLinesAsSongsAndTotalsWithLatency)
+{
+    const QString path = writeFile(dir, "Set A.gdkpl", Lines({"a.mp3*03:00", "", "b.mp3*04:00"}));
+    TCPlayList playList;
+    ASSERT_TRUE(playList.LoadPlayListFile(path));
+    EXPECT_EQ(playList.m_strName, "Set A");
+    EXPECT_EQ(playList.m_strFolder, dir.path() + "/");
+    EXPECT_EQ(playList.m_strExtension, "gdkpl");
+    ASSERT_EQ(playList.m_Songs.size(), 3);
+    EXPECT_EQ(playList.m_Songs[1].m_strStatus, LoadString(119));
+    EXPECT_EQ(playList.m_strTotalTime, "07:30");
+
+    TCPlayList empty;
+    ASSERT_TRUE(empty.LoadPlayListFile(writeFile(dir, "e.gdkpl", {})));
+    EXPECT_TRUE(empty.m_Songs.isEmpty());
+    EXPECT_TRUE(empty.m_strName.isEmpty());
+    EXPECT_FALSE(TCPlayList().LoadPlayListFile(dir.filePath("none.gdkpl")));
+}
+
+// Hand-written lists are usually UTF-8 with LF line ends.
+TEST_F(ShowFilesTest, Utf8ListsReadAsUtf8AndUtf16WithByteOrderMarkAsBefore)
+{
+    const QString utf8 = writeFile(dir, "u.gdkpl", QString("Café.mp3*03:00\nNaïve.mp3").toUtf8());
+    TCPlayList a;
+    ASSERT_TRUE(a.LoadPlayListFile(utf8));
+    ASSERT_EQ(a.m_Songs.size(), 2);
+    EXPECT_EQ(a.m_Songs[0].m_strFileName, "Café.mp3");
+    EXPECT_EQ(a.m_Songs[1].m_strFileName, "Naïve.mp3");
+
+    const QString utf16 = writeFile(dir, "w.gdkpl", QByteArray("\xFF\xFE") + Lines({"Café.mp3"}));
+    TCPlayList b;
+    ASSERT_TRUE(b.LoadPlayListFile(utf16));
+    ASSERT_EQ(b.m_Songs.size(), 1);
+    EXPECT_EQ(b.m_Songs[0].m_strFileName, "Café.mp3");
+}
+
+TCPlayListItem Song(const QString &folder, const QString &name, const QString &time)
+{
+    TCPlayListItem song;
+    song.m_strFolder = folder;
+    song.m_strFileName = name;
+    song.m_strSongTime = time;
+    return song;
+}
+
+void BuildSmallShow()
+{
+    TCPlayGroups empty;
+    empty.m_strName = "Empty";
+    TCPlayGroups rock;
+    rock.m_strName = "Tallowmere Sets";
+    TCPlayList none;
+    none.m_strName = "No songs";
+    TCPlayList set1;
+    set1.m_strName = "Tallowmere Set 1";
+    set1.m_Songs = {Song("C:\\Music\\", "Glasswater.mp3", "03:45"), Song("", "b.wav", "01:02:03")};
+    rock.m_PlayLists = {none, set1};
+    g_Options.m_Groups = {empty, rock};
+}
+
+TEST_F(ShowFilesTest, SaveWritesTheSingleFileLayoutByteForByte)
+{
+    BuildSmallShow();
+    const QString path = dir.filePath("out.gdk");
+    ASSERT_TRUE(g_Options.SaveShowFile(path));
+    EXPECT_EQ(g_Options.m_strDocFileName, "out.gdk");
+    EXPECT_EQ(g_Options.m_strDocFolder, dir.path() + "/");
+
+    QFile fixture(QStringLiteral(GIGDECK_FIXTURES "/shows/small.gdk"));
+    ASSERT_TRUE(fixture.open(QIODevice::ReadOnly));
+    EXPECT_EQ(ReadAll(path), fixture.readAll());
+}
+
+TEST_F(ShowFilesTest, SaveLoadSaveRoundTripKeepsTheShow)
+{
+    BuildSmallShow();
+    const QString first = dir.filePath("first.gdk");
+    ASSERT_TRUE(g_Options.SaveShowFile(first));
+    g_Options.ClearShow();
+    ASSERT_TRUE(g_Options.LoadShowFile(first));
+    ASSERT_EQ(g_Options.m_Groups.size(), 1) << "the empty group is not saved";
+    ASSERT_EQ(g_Options.m_Groups[0].m_PlayLists.size(), 1) << "nor the empty playlist";
+    EXPECT_EQ(g_Options.m_Groups[0].m_PlayLists[0].m_Songs.size(), 2);
+    const QString second = dir.filePath("second.gdk");
+    ASSERT_TRUE(g_Options.SaveShowFile(second));
+    EXPECT_EQ(ReadAll(first), ReadAll(second));
+}
+
+TEST_F(ShowFilesTest, SaveWithoutGroupsOrSongsOrWithAFailingWriteKeepsTheOldFile)
+{
+    const QByteArray old = Lines({"\"G\" \"P\" \"a.mp3\" 00:01"});
+    const QString path = writeFile(dir, "keep.gdk", old);
+    EXPECT_FALSE(g_Options.SaveShowFile(path));
+    EXPECT_EQ(ReadAll(path), old) << "no groups: the disk is not touched";
+
+    g_Options.m_Groups.resize(1);
+    g_Options.m_Groups[0].m_PlayLists.resize(1);
+    const QString emptyOut = dir.filePath("nosongs.gdk");
+    EXPECT_FALSE(g_Options.SaveShowFile(emptyOut));
+    EXPECT_TRUE(QFile::exists(emptyOut));
+    EXPECT_EQ(QFileInfo(emptyOut).size(), 0);
+
+    BuildSmallShow();
+    EXPECT_FALSE(g_Options.SaveShowFile(dir.filePath("no/such/folder/x.gdk")));
+    QDir(dir.path()).mkdir("adir.gdk");
+    EXPECT_FALSE(g_Options.SaveShowFile(dir.filePath("adir.gdk")));
+}
+
+TEST_F(ShowFilesTest, SaveNamesWhatCannotRoundTrip)
+{
+    BuildSmallShow();
+    g_Options.m_Groups[1].m_strName = "The \"Best\" Of";
+    QStringList lost;
+    ASSERT_TRUE(g_Options.SaveShowFile(dir.filePath("q.gdk"), &lost));
+    EXPECT_EQ(lost, QStringList{"The \"Best\" Of"});
+}
+
+// Whatever the bytes, reading ends, and every song the reader made is well formed.
+TEST_F(ShowFilesTest, RandomAndTruncatedBytesNeverCrashOrHang)
+{
+    SetMessageSink({});
+    writeFile(dir, "music/a.mp3", "x");
+    const QByteArray valid =
+        Lines({"\"G\" \"P\" \"" + dir.filePath("music/a.mp3") + "\" 03:00", "x.gdkgl"});
+    QRandomGenerator random(1234);
+    const QStringList names = {"f.gdk", "f.gdkgl", "f.gdkpl"};
+    for (int round = 0; round < 300; ++round) {
+        QByteArray bytes;
+        if (round % 2) {
+            bytes = valid.left(random.bounded(valid.size() + 1));
+        } else {
+            bytes.resize(random.bounded(200));
+            for (char &b : bytes)
+                b = char(random.bounded(256));
+        }
+        const QString name = names[round % 3];
+        const QString path = writeFile(dir, name, bytes);
+        g_Options.ClearShow();
+        if (name.endsWith("gdkpl")) {
+            TCPlayList playList;
+            EXPECT_TRUE(playList.LoadPlayListFile(path));
+        } else if (name.endsWith("gdkgl")) {
+            TCPlayGroups group;
+            group.m_strName = name;
+            EXPECT_TRUE(group.LoadGroupListFile(path));
+        } else {
+            EXPECT_TRUE(g_Options.LoadShowFile(path));
+        }
+    }
+}
+
+} // namespace
