@@ -1,0 +1,455 @@
+#include "model/TCGigdeckDoc.h"
+
+#include "app/OptionsStore.h"
+#include "app/TCGigdeckApp.h"
+#include "app/TCMainFrame.h"
+#include "app/TCOptionCommands.h"
+#include "app/TCPropertiesPane.h"
+#include "dialogs/TCDialogEnterUserText.h"
+#include "lyrics/TCGeneralReportsTab.h"
+#include "model/TCOptions.h"
+#include "model/TextHelpers.h"
+#include "playback/PlaybackCommands.h"
+#include "playback/PlaybackHost.h"
+#include "playback/PlayerOperations.h"
+#include "playback/TCPlayback.h"
+#include "playback/TCWMPPaneContainer.h"
+#include "res/CommandTable.h"
+#include "res/StringIds.h"
+#include "res/StringTable.h"
+#include "views/TCGigdeckView.h"
+#include "views/TCPlayListManagerTreeView.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QMessageBox>
+
+TCGigdeckDoc *g_pDoc = nullptr;
+
+namespace {
+
+const QString kUntitled = QStringLiteral("Untitled");
+
+QString ProgramName()
+{
+    return LoadString(Ids::ProgramName);
+}
+
+// "Gigdeck Files (*.gdk)" from the document template, as a Qt filter list.
+QString DocumentFilter()
+{
+    const QStringList parts = LoadString(Ids::DocTemplate).split(QLatin1Char('\n'));
+    const QString documents =
+        parts.size() > 3 ? parts.at(3) : QStringLiteral("Gigdeck Files (*.gdk)");
+    return documents + QStringLiteral(";;All Files (*)");
+}
+
+bool ShowHasSongs()
+{
+    for (const TCPlayGroups &group : std::as_const(g_Options.m_Groups)) {
+        for (const TCPlayList &playList : group.m_PlayLists) {
+            if (!playList.m_Songs.isEmpty())
+                return true;
+        }
+    }
+    return false;
+}
+
+// Playback's view of the window: the player pane, the playlist view, the frame's repeat marks,
+// the enter-text prompt and the properties pane, each absent until made.
+class DocumentPlaybackHost final : public PlaybackHost
+{
+public:
+    MediaPlayer *Player() override
+    {
+        // The player lives in pane 4000's content. A layout that keeps the pane closed must not
+        // leave the show without a player, so the content is made (not shown) when needed.
+        if (!g_pPlayerPane && g_pMainFrame)
+            g_pMainFrame->CreatePaneContent(Cmd::PaneMediaPlayer);
+        return PanePlayer();
+    }
+    void SetRowTexts(int row, const TCPlayListItem &song) override
+    {
+        if (g_pView)
+            g_pView->SetRowTexts(row, song);
+    }
+    void SetSongTimeCell(int row, const QString &text) override
+    {
+        if (g_pView)
+            g_pView->SetSongTimeCell(row, text);
+    }
+    void RefreshPlayMarks() override
+    {
+        if (g_pView)
+            g_pView->RefreshPlayMarks();
+    }
+    void ShowPlaylist(int group, int playList) override
+    {
+        if (g_pView)
+            g_pView->ShowPlaylist(group, playList);
+    }
+    void FocusPlaylistView() override
+    {
+        if (g_pView)
+            g_pView->setFocus(Qt::OtherFocusReason);
+    }
+    int GetRepeatStartTime() override
+    {
+        return g_pMainFrame ? g_pMainFrame->GetRepeatStartTime() : 0;
+    }
+    int GetRepeatEndTime() override { return g_pMainFrame ? g_pMainFrame->GetRepeatEndTime() : 0; }
+    void SetRepeatStartTime(int seconds) override
+    {
+        if (g_pMainFrame)
+            g_pMainFrame->SetRepeatStartTime(seconds);
+    }
+    void SetRepeatEndTime(int seconds) override
+    {
+        if (g_pMainFrame)
+            g_pMainFrame->SetRepeatEndTime(seconds);
+    }
+    bool PromptText(int mode, const QString &line1, const QString &line2, QString &text) override
+    {
+        TCDialogEnterUserText dialog(g_pMainFrame);
+        dialog.m_nMode = mode;
+        dialog.m_strLine1 = line1;
+        dialog.m_strLine2 = line2;
+        dialog.m_strText = text;
+        if (dialog.exec() != QDialog::Accepted)
+            return false;
+        text = dialog.m_strText;
+        return true;
+    }
+    void SetLatencyPropertyText(const QString &text) override { SetLatencyText(text); }
+};
+
+} // namespace
+
+TCGigdeckDoc::TCGigdeckDoc(QObject *parent)
+    : QObject(parent), m_pPlaybackHost(std::make_unique<DocumentPlaybackHost>()),
+      m_pPlayback(std::make_unique<TCPlayback>(*m_pPlaybackHost))
+{
+    g_pDoc = this;
+    // The frame, made after the document, fills pane 4000 with the player pane.
+    if (!TCMainFrame::playerPaneFactory)
+        TCMainFrame::playerPaneFactory = [](QWidget *parent) { return CreatePlayerPane(parent); };
+    BuildCommandMap();
+    // Start-up reopens the last show straight through the document.
+    SetDocumentOpenHook([](const QString &path) {
+        if (g_pDoc)
+            g_pDoc->OnOpenDocument(path);
+    });
+}
+
+TCGigdeckDoc::~TCGigdeckDoc()
+{
+    if (g_pDoc == this) {
+        SetDocumentOpenHook(nullptr);
+        g_pDoc = nullptr;
+    }
+}
+
+void TCGigdeckDoc::BuildCommandMap()
+{
+    m_CommandMap.On(Cmd::FileSave, [this] { DoFileSave(); });
+    m_CommandMap.On(Cmd::FileSaveAs, [this] {
+        if (DoSave(QString()))
+            UpdateTitle();
+    });
+    InstallOptionCommands(m_CommandMap);
+    m_CommandMap.On(Cmd::LoadSong, [] {
+        if (g_pView)
+            g_pView->LoadCurrentSong();
+    });
+    InstallPlaybackCommands(m_CommandMap, *m_pPlayback);
+}
+
+void TCGigdeckDoc::SetPathName(const QString &path, bool addToRecentFiles)
+{
+    m_strPathName = path;
+    SetTitle(FileNameOf(path));
+    if (addToRecentFiles && g_pApp)
+        g_pApp->AddToRecentFileList(path);
+}
+
+void TCGigdeckDoc::SetTitle(const QString &title)
+{
+    m_strTitle = title;
+    SetCaption(title + QStringLiteral(" - ") + ProgramName());
+}
+
+void TCGigdeckDoc::SetCaption(const QString &caption)
+{
+    m_strCaption = caption;
+    emit captionChanged(caption);
+}
+
+QWidget *TCGigdeckDoc::DialogParent() const
+{
+    return g_pMainFrame;
+}
+
+void TCGigdeckDoc::StartInformationPane()
+{
+    TCGeneralReportsTab::ClearMessages();
+    TCGeneralReportsTab::AppendLine(QStringLiteral("...Gigdeck..."));
+}
+
+bool TCGigdeckDoc::OnNewDocument()
+{
+    m_strPathName.clear();
+    m_bModified = false;
+    if (m_strTitle.isEmpty())
+        SetTitle(kUntitled);
+    ResetViews();
+    StartInformationPane();
+    return true;
+}
+
+bool TCGigdeckDoc::OnOpenDocument(const QString &path)
+{
+    m_strPathName = path;
+    SetTitle(FileNameOf(path));
+    m_bModified = false;
+    ResetViews();
+    LoadAndShow(path);
+    StartInformationPane();
+    return true;
+}
+
+bool TCGigdeckDoc::OnSaveDocument(const QString &path)
+{
+    QStringList lostNames;
+    const bool written = g_Options.SaveShowFile(path, &lostNames);
+    // A show without groups writes nothing, and one without songs an empty file: both count
+    // as saved. A show with songs that did not reach the disk is not saved, and the user must
+    // know before closing the program.
+    if (!written && ShowHasSongs()) {
+        QMessageBox::critical(DialogParent(), ProgramName(),
+                              LoadString(Ids::UnableToSaveFile) + QLatin1Char(' ') +
+                                  QDir::toNativeSeparators(path));
+        return false;
+    }
+    if (!lostNames.isEmpty()) {
+        QMessageBox::warning(
+            DialogParent(), ProgramName(),
+            QStringLiteral("The show file has no way to keep a double quote in a name. These "
+                           "names will not read back as they are written:\n\n") +
+                lostNames.join(QLatin1Char('\n')));
+    }
+    m_bModified = false;
+    SetTitle(FileNameOf(m_strPathName.isEmpty() ? path : m_strPathName));
+    return true;
+}
+
+bool TCGigdeckDoc::DoSave(const QString &path, bool replace)
+{
+    QString target = path;
+    if (target.isEmpty()) {
+        QString suggested = m_strPathName;
+        if (suggested.isEmpty()) {
+            suggested = m_strTitle.isEmpty() ? kUntitled : m_strTitle;
+            if (ExtensionOf(suggested).isEmpty())
+                suggested += QStringLiteral(".") + LoadString(Ids::DocumentExtension);
+        }
+        QFileDialog dialog(DialogParent(), QStringLiteral("Save As"), suggested, DocumentFilter());
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setDefaultSuffix(LoadString(Ids::DocumentExtension));
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return false;
+        target = dialog.selectedFiles().constFirst();
+    }
+    if (!OnSaveDocument(target))
+        return false;
+    if (replace)
+        SetPathName(target);
+    return true;
+}
+
+bool TCGigdeckDoc::DoFileSave()
+{
+    const bool saved = DoSave(m_strPathName);
+    UpdateTitle();
+    return saved;
+}
+
+bool TCGigdeckDoc::SaveModified()
+{
+    if (!m_bModified)
+        return true;
+    const QString name = m_strPathName.isEmpty() ? m_strTitle : m_strPathName;
+    QMessageBox box(QMessageBox::Warning, ProgramName(),
+                    QStringLiteral("Save changes to %1?").arg(QDir::toNativeSeparators(name)),
+                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, DialogParent());
+    box.setDefaultButton(QMessageBox::Yes);
+    switch (box.exec()) {
+    case QMessageBox::Yes:
+        return DoFileSave();
+    case QMessageBox::No:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void TCGigdeckDoc::UpdateTitle()
+{
+    const QString program = ProgramName();
+    const int g = g_Options.m_nCurrentGroup;
+    QString title;
+    if (g < 0 || g >= g_Options.m_Groups.size()) {
+        title = program;
+    } else {
+        const TCPlayGroups &group = g_Options.m_Groups.at(g);
+        title = QLatin1Char('\\') + group.m_strName + QLatin1Char('\\');
+        const int p = g_Options.m_nCurrentPlayList;
+        if (p < 0 || p >= group.m_PlayLists.size()) {
+            title += QLatin1Char('\\') + program;
+        } else {
+            const TCPlayList &playList = group.m_PlayLists.at(p);
+            title += playList.m_strName;
+            const int s = g_Options.CurrentSongIndex();
+            if (g_Options.IsValidSongIndex(s)) {
+                title += QLatin1Char('\\') + playList.m_Songs.at(s).m_strFileName;
+                if (m_bModified)
+                    title += QLatin1Char('*');
+            } else {
+                title += QLatin1Char('\\') + program;
+            }
+        }
+    }
+
+    // The caption keeps what stands before its first dash, less the blank before it. A title
+    // with a dash of its own would lose its tail that way, so a caption that starts with the
+    // title and the separator keeps the whole title.
+    QString head = m_strCaption;
+    if (!m_strTitle.isEmpty() && m_strCaption.startsWith(m_strTitle + QStringLiteral(" -"))) {
+        head = m_strTitle;
+    } else {
+        const qsizetype dash = m_strCaption.indexOf(QLatin1Char('-'));
+        if (dash >= 0)
+            head = m_strCaption.left(qMax<qsizetype>(0, dash - 1));
+    }
+    SetCaption(head + QStringLiteral(" - %1").arg(title));
+}
+
+void TCGigdeckDoc::MarkModified()
+{
+    SetModifiedFlag(true);
+    UpdateTitle();
+}
+
+bool TCGigdeckDoc::EnsureManagerTree() const
+{
+    // The tree is the pane's content and is made when the pane is first shown. A show that
+    // is opened while that pane is closed (or not yet shown) still needs it, or the show
+    // would silently not load.
+    if (!g_pManagerTree && g_pMainFrame)
+        g_pMainFrame->CreatePaneContent(Cmd::PaneManager);
+    return g_pManagerTree != nullptr;
+}
+
+void TCGigdeckDoc::ResetViews()
+{
+    if (!EnsureManagerTree())
+        return;
+    if (g_pView)
+        g_pView->ClearRows();
+    g_pManagerTree->DeleteAllItems();
+    g_Options.ClearShow();
+}
+
+void TCGigdeckDoc::LoadAndShow(const QString &path)
+{
+    if (!EnsureManagerTree())
+        return;
+    if (!g_Options.LoadShowFile(path))
+        return;
+    g_pManagerTree->BuildTree(g_Options.m_Groups);
+    ShowPlaylist(0, 0);
+    UpdateTitle();
+}
+
+void TCGigdeckDoc::ShowDropPendingCursor(bool pending)
+{
+    const Qt::CursorShape shape = pending ? Qt::DragCopyCursor : Qt::ArrowCursor;
+    if (g_pView)
+        g_pView->viewport()->setCursor(shape);
+    if (g_pManagerTree)
+        g_pManagerTree->viewport()->setCursor(shape);
+}
+
+void TCGigdeckDoc::SetPendingName(const QString &name)
+{
+    m_strPendingName = name;
+    m_bDropPending = true;
+    ShowDropPendingCursor(true);
+}
+
+bool TCGigdeckDoc::SetDroppedFiles(const QStringList &entries)
+{
+    if (entries.isEmpty())
+        return false;
+    m_DroppedFiles = entries;
+    m_bDropPending = true;
+    ShowDropPendingCursor(true);
+    return true;
+}
+
+void TCGigdeckDoc::ClearDropPending()
+{
+    m_bDropPending = false;
+    m_strPendingName.clear();
+    m_DroppedFiles.clear();
+    ShowDropPendingCursor(false);
+}
+
+void TCGigdeckDoc::ShowPlaylist(int group, int playList)
+{
+    if (g_pView)
+        g_pView->ShowPlaylist(group, playList);
+}
+
+void TCGigdeckDoc::RefreshPlayMarks()
+{
+    if (g_pView)
+        g_pView->RefreshPlayMarks();
+}
+
+void TCGigdeckDoc::SelectSong(int index, bool play)
+{
+    if (g_pView)
+        g_pView->SelectSong(index, play);
+}
+
+void TCGigdeckDoc::SelectPlayListByTreeItem(TreeItemHandle item)
+{
+    if (g_pView)
+        g_pView->SelectPlayListByTreeItem(item);
+}
+
+void TCGigdeckDoc::SelectSongByTreeItem(TreeItemHandle item)
+{
+    if (g_pView)
+        g_pView->SelectSongByTreeItem(item);
+}
+
+void TCGigdeckDoc::PlayCurrentSong()
+{
+    m_pPlayback->PlayCurrentSong();
+}
+
+void TCGigdeckDoc::OnPlaybackTick()
+{
+    m_pPlayback->OnPlaybackTick();
+}
+
+bool TCGigdeckDoc::NextPlaylist()
+{
+    return m_pPlayback->NextPlaylist();
+}
+
+void TCGigdeckDoc::PrepareCurrentSong()
+{
+    m_pPlayback->PrepareCurrentSong();
+}

@@ -1,0 +1,479 @@
+#include "platform/GstMediaPlayer.h"
+
+#include <gst/audio/streamvolume.h>
+#include <gst/gst.h>
+
+#include <QFile>
+#include <QtDebug>
+#include <cmath>
+#include <initializer_list>
+
+namespace {
+
+enum class PlayState { Stopped, Playing, Paused };
+
+// One step for a pipeline's worker, which owns and deletes it.
+struct Task
+{
+    enum Kind { SetState, Seek, Rewind, Dispose } kind;
+    GstState state = GST_STATE_NULL;
+    gint64 position_ns = 0;
+};
+
+constexpr auto kSeekFlags = GstSeekFlags(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_ACCURATE);
+// playbin's GstPlayFlags: audio with its software volume; no video, subtitles or visuals.
+constexpr guint kPlayFlagAudio = 1u << 1;
+constexpr guint kPlayFlagSoftVolume = 1u << 4;
+// Far beyond any song: a seek there ends the media.
+constexpr double kMaxSeek_s = 1e7;
+
+// Runs on the pipeline's worker thread and touches nothing but the pipeline; whatever the
+// UI thread must learn goes through the pipeline's bus.
+void runTask(gpointer data, gpointer user)
+{
+    const std::unique_ptr<Task> task(static_cast<Task *>(data));
+    auto *pipeline = static_cast<GstElement *>(user);
+    switch (task->kind) {
+    case Task::SetState:
+        if (gst_element_set_state(pipeline, task->state) == GST_STATE_CHANGE_FAILURE)
+            CWMPEventDispatch::postStateFailed(pipeline);
+        break;
+    case Task::Rewind:
+        if (gst_element_set_state(pipeline, GST_STATE_PAUSED) == GST_STATE_CHANGE_FAILURE)
+            CWMPEventDispatch::postStateFailed(pipeline);
+        [[fallthrough]];
+    case Task::Seek:
+        gst_element_seek_simple(pipeline, GST_FORMAT_TIME, kSeekFlags, task->position_ns);
+        CWMPEventDispatch::postSeekDone(pipeline);
+        break;
+    case Task::Dispose:
+        // The last task: the worker's reference is the pipeline's last.
+        gst_element_set_state(pipeline, GST_STATE_NULL);
+        gst_object_unref(pipeline);
+        break;
+    }
+}
+
+bool gstreamerStarted()
+{
+    static const bool started = [] {
+        GError *error = nullptr;
+        const bool ok = gst_init_check(nullptr, nullptr, &error);
+        if (!ok)
+            qWarning("GStreamer did not start: %s", error ? error->message : "?");
+        g_clear_error(&error);
+        return ok;
+    }();
+    return started;
+}
+
+bool hasFactory(const char *name)
+{
+    GstElementFactory *factory = gst_element_factory_find(name);
+    if (!factory)
+        return false;
+    gst_object_unref(factory);
+    return true;
+}
+
+bool hasAudioDecoder()
+{
+    GList *decoders = gst_element_factory_list_get_elements(
+        GST_ELEMENT_FACTORY_TYPE_DECODER | GST_ELEMENT_FACTORY_TYPE_MEDIA_AUDIO, GST_RANK_MARGINAL);
+    const bool any = decoders != nullptr;
+    gst_plugin_feature_list_free(decoders);
+    return any;
+}
+
+// A new, non-floating sink element from a gst-launch description, or nullptr.
+GstElement *makeSink(const QString &description)
+{
+    GError *error = nullptr;
+    GstElement *sink =
+        gst_parse_bin_from_description(description.toUtf8().constData(), TRUE, &error);
+    if (sink)
+        gst_object_ref_sink(sink);
+    if (error) {
+        qWarning("Audio sink \"%s\" unusable: %s", qPrintable(description), error->message);
+        g_clear_error(&error);
+        if (sink)
+            gst_object_unref(sink);
+        return nullptr;
+    }
+    return sink;
+}
+
+} // namespace
+
+struct GstMediaPlayer::Pipeline
+{
+    explicit Pipeline(QString file) : path(std::move(file)) {}
+    ~Pipeline() { release(); }
+    Pipeline(const Pipeline &) = delete;
+    Pipeline &operator=(const Pipeline &) = delete;
+
+    void push(Task task) { g_thread_pool_push(worker, new Task(task), nullptr); }
+
+    // Hands the GStreamer side to its worker for teardown; what the player reports stays.
+    void release()
+    {
+        if (!playbin)
+            return;
+        watch.reset();
+        push({Task::Dispose});
+        g_thread_pool_free(worker, FALSE, FALSE); // returns at once; the worker finishes
+        worker = nullptr;
+        playbin = nullptr;
+    }
+
+    void queryDuration()
+    {
+        gint64 duration_ns = 0;
+        if (playbin && gst_element_query_duration(playbin, GST_FORMAT_TIME, &duration_ns) &&
+            duration_ns > 0)
+            duration_s = double(duration_ns) / GST_SECOND;
+    }
+
+    const QString path;
+    quint64 id = 0;
+    GstElement *playbin = nullptr; // the worker holds the reference and drops it in Dispose
+    GThreadPool *worker = nullptr; // one thread at most: tasks run one by one, in order
+    std::unique_ptr<CWMPEventDispatch> watch;
+    PlayState state = PlayState::Stopped;
+    bool prerolled = false;
+    bool failed = false;
+    double duration_s = 0.0;     // 0 while unknown; kept when the pipeline is released
+    double pendingSeek_s = -1.0; // asked for before the preroll completed
+    double seekTarget_s = -1.0;  // reported as the position while seeks are in flight
+    int seeksInFlight = 0;
+    double lastPosition_s = 0.0; // answers when a position query fails
+};
+
+std::unique_ptr<GstMediaPlayer> GstMediaPlayer::create(const QString &sinkDescription)
+{
+    if (!gstreamerStarted())
+        return nullptr;
+    for (const char *name : {"playbin", "audioconvert", "audioresample"}) {
+        if (!hasFactory(name)) {
+            qWarning("GStreamer element %s is missing", name);
+            return nullptr;
+        }
+    }
+    if (!hasAudioDecoder()) {
+        qWarning("No GStreamer audio decoder is installed");
+        return nullptr;
+    }
+    const QString description =
+        sinkDescription.isEmpty() ? QStringLiteral("autoaudiosink") : sinkDescription;
+    GstElement *sink = makeSink(description);
+    if (!sink)
+        return nullptr;
+    gst_object_unref(sink);
+    return std::unique_ptr<GstMediaPlayer>(new GstMediaPlayer(description));
+}
+
+GstMediaPlayer::GstMediaPlayer(QString sinkDescription)
+    : m_sinkDescription(std::move(sinkDescription))
+{
+}
+
+GstMediaPlayer::~GstMediaPlayer() = default;
+
+int GstMediaPlayer::load(const QString &path)
+{
+    m_url = path;
+    m_error = Error::None;
+    m_current.reset();
+    if (m_prepared && m_prepared->path == path) {
+        m_current = std::move(m_prepared); // prerolled (or prerolling) out of sight: take it
+        return 0;
+    }
+    m_prepared.reset();
+    if (path.isEmpty())
+        return 0; // no media, as when a file is closed
+    m_current = std::make_unique<Pipeline>(path);
+    if (!open(*m_current)) {
+        m_current->failed = true;
+        m_error = Error::PlayerBroken;
+        return -1;
+    }
+    return 0;
+}
+
+int GstMediaPlayer::duration() const
+{
+    if (!m_current || m_current->failed)
+        return -1;
+    if (m_current->duration_s <= 0.0 && m_current->prerolled)
+        m_current->queryDuration(); // some demuxers learn it only after the preroll
+    return wholeSeconds(m_current->duration_s);
+}
+
+int GstMediaPlayer::play()
+{
+    if (!m_current || m_current->failed)
+        return -1;
+    if (m_current->state == PlayState::Playing)
+        return 0;
+    if (!m_current->playbin) {
+        // Released for a prepare(): take the prepared pipeline of the same file, or reopen.
+        if (m_prepared && m_prepared->path == m_current->path) {
+            const double known_s = m_current->duration_s;
+            m_current = std::move(m_prepared);
+            if (m_current->duration_s <= 0.0)
+                m_current->duration_s = known_s;
+        } else if (!open(*m_current)) {
+            m_current->failed = true;
+            m_error = Error::PlayerBroken;
+            return -1;
+        }
+    }
+    m_prepared.reset(); // nothing stays prerolled on the sink beside a playing pipeline
+    m_current->push({Task::SetState, GST_STATE_PLAYING});
+    m_current->state = PlayState::Playing;
+    return 0;
+}
+
+void GstMediaPlayer::pause()
+{
+    if (!m_current || m_current->state != PlayState::Playing)
+        return;
+    m_current->push({Task::SetState, GST_STATE_PAUSED});
+    m_current->state = PlayState::Paused;
+}
+
+void GstMediaPlayer::stop()
+{
+    if (!m_current || m_current->state == PlayState::Stopped)
+        return;
+    m_current->state = PlayState::Stopped;
+    rewind(*m_current);
+}
+
+double GstMediaPlayer::position() const
+{
+    Pipeline *p = m_current.get();
+    if (!p || p->state == PlayState::Stopped)
+        return 0.0;
+    if (p->seekTarget_s >= 0.0)
+        return p->seekTarget_s;
+    // Before the preroll nothing has moved, and queries could wait on a slow source.
+    if (!p->prerolled || !p->playbin)
+        return p->lastPosition_s;
+    gint64 position_ns = 0;
+    if (gst_element_query_position(p->playbin, GST_FORMAT_TIME, &position_ns) && position_ns >= 0)
+        p->lastPosition_s = double(position_ns) / GST_SECOND;
+    return p->lastPosition_s;
+}
+
+void GstMediaPlayer::setPosition(double seconds)
+{
+    if (!m_current || m_current->state == PlayState::Stopped)
+        return;
+    seek(*m_current, seconds > 0.0 ? std::min(seconds, kMaxSeek_s) : 0.0); // NaN gives 0
+}
+
+void GstMediaPlayer::setVolume(int volume)
+{
+    m_volume = clampVolume(volume);
+    for (Pipeline *p : {m_current.get(), m_prepared.get()})
+        if (p)
+            applyVolume(*p);
+}
+
+void GstMediaPlayer::prepare(const QString &path)
+{
+    if (path.isEmpty() || (m_current && m_current->state != PlayState::Stopped))
+        return;
+    if (m_prepared && m_prepared->path == path)
+        return;
+    m_prepared.reset();
+    auto pipeline = std::make_unique<Pipeline>(path);
+    if (!open(*pipeline))
+        return;
+    m_prepared = std::move(pipeline);
+    if (m_current)
+        releaseForPrepared(*m_current);
+}
+
+bool GstMediaPlayer::isPrepared(const QString &path) const
+{
+    return m_prepared && m_prepared->path == path && m_prepared->prerolled;
+}
+
+bool GstMediaPlayer::open(Pipeline &pipeline)
+{
+    GstElement *playbin = makePlaybin(pipeline.path);
+    if (!playbin)
+        return false;
+    GError *error = nullptr;
+    GThreadPool *worker = g_thread_pool_new(runTask, playbin, 1, FALSE, &error);
+    if (!worker) {
+        qWarning("No worker for the player: %s", error ? error->message : "?");
+        g_clear_error(&error);
+        gst_object_unref(playbin);
+        return false;
+    }
+    pipeline.id = ++m_lastPipelineId;
+    pipeline.playbin = playbin;
+    pipeline.worker = worker;
+    pipeline.prerolled = false;
+    pipeline.pendingSeek_s = -1.0;
+    pipeline.seekTarget_s = -1.0;
+    pipeline.seeksInFlight = 0;
+    pipeline.lastPosition_s = 0.0;
+    Listener *listener = this; // the base is private: convert here, not in make_unique
+    pipeline.watch = std::make_unique<CWMPEventDispatch>(playbin, pipeline.id, listener);
+    pipeline.push({Task::SetState, GST_STATE_PAUSED});
+    return true;
+}
+
+GstElement *GstMediaPlayer::makePlaybin(const QString &path) const
+{
+    GstElement *playbin = gst_element_factory_make("playbin", nullptr);
+    if (!playbin)
+        return nullptr;
+    gst_object_ref_sink(playbin);
+    GstElement *sink = makeSink(m_sinkDescription);
+    // Resolves a relative path against the working folder and escapes what needs it.
+    gchar *uri = gst_filename_to_uri(QFile::encodeName(path).constData(), nullptr);
+    if (!sink || !uri) {
+        if (sink)
+            gst_object_unref(sink);
+        g_free(uri);
+        gst_object_unref(playbin);
+        return nullptr;
+    }
+    g_object_set(playbin, "uri", uri, "audio-sink", sink, "flags",
+                 kPlayFlagAudio | kPlayFlagSoftVolume, nullptr);
+    g_free(uri);
+    gst_object_unref(sink); // playbin holds it now
+    if (GstElement *videoSink = gst_element_factory_make("fakesink", nullptr))
+        g_object_set(playbin, "video-sink", videoSink, nullptr); // never a window
+    gst_stream_volume_set_volume(GST_STREAM_VOLUME(playbin), GST_STREAM_VOLUME_FORMAT_CUBIC,
+                                 m_volume / 100.0);
+    return playbin;
+}
+
+void GstMediaPlayer::applyVolume(Pipeline &pipeline) const
+{
+    // Cubic like a mixer's slider: 50 sounds about half as loud, not barely quieter.
+    if (pipeline.playbin)
+        gst_stream_volume_set_volume(GST_STREAM_VOLUME(pipeline.playbin),
+                                     GST_STREAM_VOLUME_FORMAT_CUBIC, m_volume / 100.0);
+}
+
+GstMediaPlayer::Pipeline *GstMediaPlayer::pipelineById(quint64 id) const
+{
+    for (Pipeline *p : {m_current.get(), m_prepared.get()})
+        if (p && p->playbin && p->id == id)
+            return p;
+    return nullptr;
+}
+
+void GstMediaPlayer::busEvent(quint64 pipelineId, CWMPEventDispatch::Event event, Error failure)
+{
+    using Event = CWMPEventDispatch::Event;
+    Pipeline *pipeline = pipelineById(pipelineId);
+    if (!pipeline)
+        return; // news from a pipeline that has been replaced since
+    switch (event) {
+    case Event::AsyncDone:
+        prerolled(*pipeline);
+        break;
+    case Event::DurationChanged:
+        if (pipeline->prerolled)
+            pipeline->queryDuration();
+        break;
+    case Event::EndOfMedia:
+        ended(*pipeline);
+        break;
+    case Event::ClockLost:
+        // The usual remedy: pausing and playing again makes the pipeline choose a clock.
+        if (pipeline->state == PlayState::Playing) {
+            pipeline->push({Task::SetState, GST_STATE_PAUSED});
+            pipeline->push({Task::SetState, GST_STATE_PLAYING});
+        }
+        break;
+    case Event::SeekDone:
+        if (pipeline->seeksInFlight > 0 && --pipeline->seeksInFlight == 0)
+            pipeline->seekTarget_s = -1.0;
+        break;
+    case Event::Failed:
+        failed(*pipeline, failure);
+        break;
+    }
+}
+
+void GstMediaPlayer::prerolled(Pipeline &pipeline)
+{
+    pipeline.queryDuration(); // also after seeks: an estimated length may have been refined
+    if (pipeline.prerolled)
+        return;
+    pipeline.prerolled = true;
+    if (&pipeline == m_current.get() && m_prepared && pipeline.state == PlayState::Stopped) {
+        pipeline.release(); // prepare() came while this one was opening
+        return;
+    }
+    if (pipeline.pendingSeek_s >= 0.0) {
+        const double seconds = pipeline.pendingSeek_s;
+        pipeline.pendingSeek_s = -1.0;
+        seek(pipeline, seconds);
+    }
+}
+
+void GstMediaPlayer::releaseForPrepared(Pipeline &current)
+{
+    // Frees the sink for the prepared pipeline; url, duration and position stay as they are.
+    // Not while the current file is still opening: its length or failure is yet to show.
+    if (current.prerolled && current.state == PlayState::Stopped)
+        current.release();
+}
+
+void GstMediaPlayer::ended(Pipeline &pipeline)
+{
+    if (&pipeline != m_current.get() || pipeline.state == PlayState::Stopped)
+        return;
+    pipeline.state = PlayState::Stopped;
+    rewind(pipeline);
+}
+
+void GstMediaPlayer::failed(Pipeline &pipeline, Error failure)
+{
+    if (&pipeline == m_prepared.get()) {
+        m_prepared.reset(); // only a hint: load() will try the file afresh
+        return;
+    }
+    pipeline.failed = true;
+    pipeline.state = PlayState::Stopped;
+    pipeline.release();
+    m_error = failure;
+}
+
+void GstMediaPlayer::rewind(Pipeline &pipeline)
+{
+    pipeline.pendingSeek_s = -1.0;
+    pipeline.lastPosition_s = 0.0;
+    if (!pipeline.playbin)
+        return;
+    if (!pipeline.prerolled) {
+        // Nothing has played yet; a seek could upset the preroll under way.
+        pipeline.seekTarget_s = -1.0;
+        pipeline.push({Task::SetState, GST_STATE_PAUSED});
+        return;
+    }
+    pipeline.seekTarget_s = 0.0;
+    ++pipeline.seeksInFlight;
+    pipeline.push({Task::Rewind});
+}
+
+void GstMediaPlayer::seek(Pipeline &pipeline, double seconds)
+{
+    pipeline.seekTarget_s = seconds;
+    if (!pipeline.prerolled) {
+        pipeline.pendingSeek_s = seconds;
+        return;
+    }
+    ++pipeline.seeksInFlight;
+    pipeline.push({Task::Seek, GST_STATE_NULL, gint64(seconds * GST_SECOND)});
+}

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "playback/CWMPEventDispatch.h"
+#include "playback/MediaPlayer.h"
+
+#include <QString>
+#include <memory>
+
+// MediaPlayer on GStreamer's playbin (audio only, no window). Owned by the player host;
+// every call comes from the UI thread.
+//
+// Each loaded file gets a pipeline of its own. A pipeline's state changes and seeks run in
+// order on a small worker of its own, so neither a slow disk nor a codec's teardown holds up
+// the UI thread; the worker touches nothing but its pipeline and reports through the bus,
+// which CWMPEventDispatch reads on the UI thread. A pipeline that is replaced or fails is
+// torn down on its worker, and the events of any pipeline that is not current (or prepared)
+// are dropped by pipeline id.
+//
+// prepare() prerolls a second pipeline into the real sink, paused. Only one pipeline holds
+// the sink at a time: prepare() releases a stopped current pipeline once it has opened
+// (keeping what url(), duration() and position() report) and play() drops a pipeline
+// prepared for another file.
+class GstMediaPlayer final : public MediaPlayer, private CWMPEventDispatch::Listener
+{
+public:
+    // The player, or nullptr when GStreamer cannot start, playbin, the audio converters or
+    // every audio decoder are missing, or the sink cannot be made. `sinkDescription` is a
+    // gst-launch description of the audio sink ("fakesink sync=true" in tests); empty means
+    // autoaudiosink.
+    static std::unique_ptr<GstMediaPlayer> create(const QString &sinkDescription = {});
+    ~GstMediaPlayer() override;
+
+    int load(const QString &path) override;
+    QString url() const override { return m_url; }
+    int duration() const override;
+    int play() override;
+    void pause() override;
+    void stop() override;
+    double position() const override;
+    void setPosition(double seconds) override;
+    int volume() const override { return m_volume; }
+    void setVolume(int volume) override;
+    void prepare(const QString &path) override;
+    Error error() const override { return m_error; }
+
+    // True once prepare(path) has prerolled and waits for load(path); for tests and benchmarks.
+    bool isPrepared(const QString &path) const;
+
+private:
+    struct Pipeline;
+
+    explicit GstMediaPlayer(QString sinkDescription);
+    void busEvent(quint64 pipelineId, CWMPEventDispatch::Event event, Error failure) override;
+
+    bool open(Pipeline &pipeline);
+    GstElement *makePlaybin(const QString &path) const;
+    Pipeline *pipelineById(quint64 id) const;
+    void prerolled(Pipeline &pipeline);
+    void releaseForPrepared(Pipeline &current);
+    void ended(Pipeline &pipeline);
+    void failed(Pipeline &pipeline, Error failure);
+    void rewind(Pipeline &pipeline);
+    void seek(Pipeline &pipeline, double seconds);
+    void applyVolume(Pipeline &pipeline) const;
+
+    QString m_sinkDescription;
+    QString m_url;
+    Error m_error = Error::None;
+    int m_volume = 100;
+    quint64 m_lastPipelineId = 0;
+    std::unique_ptr<Pipeline> m_current;
+    std::unique_ptr<Pipeline> m_prepared;
+};

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QString>
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+// The player as the program sees it: one file at a time, driven by commands and polled by
+// the playback engine's timer. The player host owns the one instance; GstMediaPlayer plays
+// through GStreamer, FakeMediaPlayer stands in for it in engine tests.
+//
+// Every call comes from the UI thread and returns at once: loading, prerolling and errors
+// complete asynchronously, and callers poll duration(), position() and error().
+class MediaPlayer
+{
+public:
+    enum class Error {
+        None,
+        FileCannotPlay, // the file is missing, unreadable, corrupt or has no usable codec
+        PlayerBroken,   // the player itself failed (audio device, pipeline); the file may be fine
+    };
+
+    virtual ~MediaPlayer() = default;
+
+    // Makes `path` the current media, stopped at 0.0; never leaves the player playing.
+    // Clears error(). Returns 0, or -1 when the player could not even start opening it.
+    virtual int load(const QString &path) = 0;
+    // The path last given to load(), exactly as given, also when it failed.
+    virtual QString url() const = 0;
+    // -1 with no current media (nothing loaded, or it failed), 0 while the length is not
+    // known yet, else whole seconds truncated. A known length below one second reads 1, so
+    // that a very short file never looks as if its length were still unknown.
+    virtual int duration() const = 0;
+
+    // 0 when playback was started (or already runs), -1 with no current media.
+    virtual int play() = 0;
+    virtual void pause() = 0;
+    // Back to the start; position() reads 0.0 again.
+    virtual void stop() = 0;
+
+    // Seconds from the start: exactly 0.0 until playback has moved, and again once stopped,
+    // at the end of the media or after an error.
+    virtual double position() const = 0;
+    // Seeks while playing or paused (negative means 0; beyond the end ends the media).
+    // Ignored while stopped, so a stopped player keeps reading 0.0.
+    virtual void setPosition(double seconds) = 0;
+
+    // 0..100. setVolume() takes any value and clamps it; volume() reads the clamped value,
+    // so a step beyond 100 followed by a step down is heard at once.
+    virtual int volume() const = 0;
+    virtual void setVolume(int volume) = 0;
+
+    // A hint that `path` is likely the next load: the player may preroll it out of sight, so
+    // that load(path) followed by play() starts at once. Changes nothing visible: url(),
+    // duration() and position() still describe the current media. Ignored while playing or
+    // paused.
+    virtual void prepare(const QString &path) = 0;
+
+    // Why the current media went away; None after a load until a failure shows.
+    virtual Error error() const = 0;
+
+protected:
+    static int wholeSeconds(double duration_s)
+    {
+        if (duration_s <= 0.0)
+            return 0;
+        return std::max(1, int(std::trunc(std::min(duration_s, double(INT_MAX)))));
+    }
+    static int clampVolume(int volume) { return std::clamp(volume, 0, 100); }
+};

@@ -1,0 +1,94 @@
+#pragma once
+
+// The document's playback state and everything that drives the player: the playback
+// commands, the engine tick, song times and the lyric display. Owned by the document; the
+// host is not owned and must outlive it. The show and the options are read and written in
+// g_Options, messages and lyrics go to the information pane (which ignores them while it does
+// not exist). UI thread only.
+
+#include <QString>
+#include <QStringList>
+
+class MediaPlayer;
+class PlaybackHost;
+
+class TCPlayback
+{
+public:
+    explicit TCPlayback(PlaybackHost &host);
+
+    // Playback state, in the document's declaration order.
+    bool m_bMeasuringSongTimes = false;
+    bool m_bPaused = false;
+    bool m_bCaptureSongTime = false;
+    bool m_bMeasureAllSongs = true;
+    bool m_bPlaying = false;
+    bool m_bSongStarted = false;
+    unsigned m_nMeasureCount = 0;
+    unsigned m_nMeasureIndex = 0;
+    int m_bMeasureLoadNext = 0;
+    int m_nLastLyricIndex = -1;
+    QStringList m_MeasureList;
+
+    // Commands.
+    void PlayCurrentSong();
+    void Stop();
+    void PauseContinue();
+    void FastForward();
+    void FastReverse();
+    void NextSong();
+    void PriorSong();
+    void PriorPlaylist();
+    bool NextPlaylist();
+    void VolumeUp();
+    void VolumeDown();
+    void SetRepeatStart();
+    void SetRepeatStop();
+    void PromptSongLatency();
+    void PromptFFFRTimeStep();
+    void PromptVolumeStep();
+    void ClearInformation();
+    void Cancel(); // stops measuring and duration capture
+
+    // Engine.
+    void OnPlaybackTick();
+    bool AdvanceAfterSongEnd();
+
+    // Song times.
+    void RefreshCurrentSongTime();
+    void StartMeasuringSongTimes(bool all);
+    void MeasureStep();
+    void CaptureSongTimeStep();
+    QString SetCurrentSongTime(int seconds);
+
+    // Lyric display.
+    void UpdateLyricDisplay(int seconds);
+
+    // Hint the player to make the current song ready while nothing plays, so that the next
+    // Play starts at once. Call it wherever the current song changes.
+    void PrepareCurrentSong();
+
+private:
+    MediaPlayer *Player() const;
+    void PlaySong();
+    void EndOfSong(bool failed);
+    void ReportUnplayable();
+    void StepVolume(int step);
+    bool PromptNumber(int mode, int line1Id, int line2Id, int &option, QString &entered);
+    void FinishMeasuring();
+    void MuteForMeasuring();
+    void RestoreVolume();
+
+    PlaybackHost &m_host;
+    // Measuring plays every file it times; the output stays muted meanwhile and gets this
+    // volume back when it ends.
+    bool m_bMuted = false;
+    int m_nMutedVolume = 100;
+    // The playing song's file turned out unplayable and its message is written.
+    bool m_bUnplayableReported = false;
+    // While the engine moves on from an unplayable file: its name, so that the next song's
+    // start (which clears the pane) writes the notice again.
+    QString m_strSkippedFile;
+    // Songs in a row that could not be played: auto play gives up after a whole show of them.
+    int m_nUnplayableRun = 0;
+};

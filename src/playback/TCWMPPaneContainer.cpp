@@ -1,0 +1,61 @@
+#include "playback/TCWMPPaneContainer.h"
+
+#include "platform/GstMediaPlayer.h"
+#include "playback/CWMPHost.h"
+#include "playback/MediaPlayer.h"
+#include "res/StringIds.h"
+#include "res/StringTable.h"
+
+#include <QDockWidget>
+#include <QVBoxLayout>
+
+TCWMPPaneContainer *g_pPlayerPane = nullptr;
+
+namespace {
+
+constexpr int kInitialVolume = 100;
+
+} // namespace
+
+TCWMPPaneContainer::TCWMPPaneContainer(std::unique_ptr<MediaPlayer> player, QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("TCWMPPaneContainer"));
+    setWindowTitle(LoadString(Ids::MediaPlayerPaneTitle));
+    if (player)
+        player->setVolume(kInitialVolume);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_wndHost = new CWMPHost(std::move(player), this);
+    layout->addWidget(m_wndHost);
+}
+
+TCWMPPaneContainer::~TCWMPPaneContainer()
+{
+    if (g_pPlayerPane == this)
+        g_pPlayerPane = nullptr;
+}
+
+MediaPlayer *TCWMPPaneContainer::Player() const
+{
+    return m_wndHost->Player();
+}
+
+QWidget *CreatePlayerPane(QWidget *parent, std::unique_ptr<MediaPlayer> player)
+{
+    if (g_pPlayerPane) {
+        g_pPlayerPane->setParent(parent);
+        return g_pPlayerPane;
+    }
+    g_pPlayerPane = new TCWMPPaneContainer(std::move(player), parent);
+    if (auto *dock = qobject_cast<QDockWidget *>(parent))
+        dock->setWindowTitle(LoadString(Ids::MediaPlayerPaneTitle));
+    return g_pPlayerPane;
+}
+
+QWidget *CreatePlayerPane(QWidget *parent)
+{
+    if (g_pPlayerPane)
+        return CreatePlayerPane(parent, nullptr);
+    return CreatePlayerPane(parent, GstMediaPlayer::create());
+}

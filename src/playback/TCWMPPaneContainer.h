@@ -1,0 +1,37 @@
+#pragma once
+
+// The content of the player pane (4000, "Media Player"): a plain container whose player host
+// fills it. Made the first time the pane is shown and kept until the program ends; the host,
+// and with it the player, is a child owned through Qt parenting. UI thread only.
+
+#include <QWidget>
+#include <memory>
+
+class CWMPHost;
+class MediaPlayer;
+
+class TCWMPPaneContainer : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // Takes the player (null when none could be made) and sets its volume to 100.
+    explicit TCWMPPaneContainer(std::unique_ptr<MediaPlayer> player, QWidget *parent = nullptr);
+    ~TCWMPPaneContainer() override;
+
+    CWMPHost *Host() const { return m_wndHost; }
+    MediaPlayer *Player() const;
+
+private:
+    CWMPHost *m_wndHost = nullptr;
+};
+
+// The player pane; null until it is made. Not owned.
+extern TCWMPPaneContainer *g_pPlayerPane;
+
+// The frame's maker for pane 4000: the pane with a GStreamer player on the audio output (or
+// with none when GStreamer lacks playbin or codecs). The first pane made becomes
+// g_pPlayerPane; later calls hand that one over to the new parent, since there is one player.
+QWidget *CreatePlayerPane(QWidget *parent);
+// The same with a given player (tests, other outputs).
+QWidget *CreatePlayerPane(QWidget *parent, std::unique_ptr<MediaPlayer> player);

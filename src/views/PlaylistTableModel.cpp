@@ -1,0 +1,226 @@
+#include "views/PlaylistTableModel.h"
+
+#include "model/TCPlayListItem.h"
+
+#include <QBrush>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
+
+namespace {
+
+// The row marker: a dark-red eighth note, drawn rather than shipped so it scales with
+// the screen.
+QPixmap PaintNote(int size)
+{
+    QPixmap pixmap(size, size);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QColor darkRed(139, 0, 0);
+    const qreal s = size / 16.0;
+    p.setPen(Qt::NoPen);
+    p.setBrush(darkRed);
+    p.save();
+    p.translate(6.0 * s, 12.0 * s);
+    p.rotate(-20);
+    p.drawEllipse(QPointF(0, 0), 3.2 * s, 2.3 * s);
+    p.restore();
+    p.setPen(QPen(darkRed, 1.4 * s, Qt::SolidLine, Qt::FlatCap));
+    p.drawLine(QPointF(8.6 * s, 11.5 * s), QPointF(8.6 * s, 1.5 * s));
+    QPainterPath flag;
+    flag.moveTo(8.6 * s, 1.5 * s);
+    flag.cubicTo(9.5 * s, 4.5 * s, 13.5 * s, 5.0 * s, 12.0 * s, 9.0 * s);
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(flag);
+    return pixmap;
+}
+
+QIcon NoteIcon()
+{
+    QIcon icon;
+    for (int size : {16, 24, 32, 48})
+        icon.addPixmap(PaintNote(size));
+    return icon;
+}
+
+} // namespace
+
+PlaylistTableModel::PlaylistTableModel(QObject *parent)
+    : QAbstractTableModel(parent), m_noteIcon(NoteIcon())
+{
+}
+
+int PlaylistTableModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_Rows.size());
+}
+
+int PlaylistTableModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : kColumnCount;
+}
+
+bool PlaylistTableModel::IsValidCell(int row, int column) const
+{
+    return row >= 0 && row < m_Rows.size() && column >= 0 && column < kColumnCount;
+}
+
+QVariant PlaylistTableModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || !IsValidCell(index.row(), index.column()))
+        return {};
+    const Row &row = m_Rows.at(index.row());
+    switch (role) {
+    case Qt::DisplayRole:
+        return row.cells[index.column()];
+    case Qt::DecorationRole:
+        if (index.column() == NoteColumn)
+            return m_noteIcon;
+        return {};
+    case Qt::ForegroundRole:
+        if (row.hasColour)
+            return QBrush(ToQColor(row.text));
+        return {};
+    case Qt::BackgroundRole:
+        if (row.hasColour)
+            return QBrush(ToQColor(row.background));
+        return {};
+    default:
+        return {};
+    }
+}
+
+QVariant PlaylistTableModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || section < 0 || section >= kColumnCount)
+        return QAbstractTableModel::headerData(section, orientation, role);
+    switch (role) {
+    case Qt::DisplayRole:
+        if (section == FileColumn && !m_strPlaylistHeader.isEmpty())
+            return m_strPlaylistHeader;
+        if (section < g_Options.m_nColumns)
+            return g_Options.m_strColumnHeaders[section];
+        return QString();
+    case Qt::DecorationRole:
+        if (section == NoteColumn)
+            return m_noteIcon;
+        return {};
+    case Qt::TextAlignmentRole:
+        return int(Qt::AlignLeft | Qt::AlignVCenter);
+    default:
+        return {};
+    }
+}
+
+Qt::ItemFlags PlaylistTableModel::flags(const QModelIndex &index) const
+{
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
+}
+
+QString PlaylistTableModel::StatusText(const TCPlayListItem &song)
+{
+    if (song.m_Lyrics.lines.isEmpty())
+        return song.m_strStatus;
+    return song.m_strStatus + QStringLiteral("\\Lyrics");
+}
+
+QColor PlaylistTableModel::ToQColor(Colour c)
+{
+    return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
+}
+
+void PlaylistTableModel::ResetRows(const QList<TCPlayListItem> &songs,
+                                   const QList<RowColour> &colours)
+{
+    beginResetModel();
+    m_Rows.clear();
+    m_Rows.resize(songs.size());
+    for (int i = 0; i < songs.size(); ++i) {
+        Row &row = m_Rows[i];
+        row.cells[SongNumberColumn] = QString::number(i + 1);
+        row.cells[StatusColumn] = StatusText(songs.at(i));
+        row.cells[SongTimeColumn] = songs.at(i).m_strSongTime;
+        row.cells[FileColumn] = songs.at(i).m_strFileName;
+    }
+    for (const RowColour &c : colours) {
+        if (c.row < 0 || c.row >= m_Rows.size())
+            continue;
+        m_Rows[c.row].hasColour = true;
+        m_Rows[c.row].background = c.background;
+        m_Rows[c.row].text = c.text;
+    }
+    endResetModel();
+}
+
+void PlaylistTableModel::ClearRows()
+{
+    ResetRows({}, {});
+}
+
+void PlaylistTableModel::SetRowTexts(int row, const TCPlayListItem &song)
+{
+    if (row < 0 || row >= m_Rows.size())
+        return;
+    Row &r = m_Rows[row];
+    r.cells[SongNumberColumn] = QString::number(row + 1);
+    r.cells[StatusColumn] = StatusText(song);
+    r.cells[SongTimeColumn] = song.m_strSongTime;
+    r.cells[FileColumn] = song.m_strFileName;
+    emit dataChanged(index(row, SongNumberColumn), index(row, FileColumn), {Qt::DisplayRole});
+}
+
+void PlaylistTableModel::SetCellText(int row, int column, const QString &text)
+{
+    if (!IsValidCell(row, column))
+        return;
+    m_Rows[row].cells[column] = text;
+    const QModelIndex cell = index(row, column);
+    emit dataChanged(cell, cell, {Qt::DisplayRole});
+}
+
+QString PlaylistTableModel::CellText(int row, int column) const
+{
+    if (!IsValidCell(row, column))
+        return {};
+    return m_Rows.at(row).cells[column];
+}
+
+void PlaylistTableModel::SetRowColours(const QList<RowColour> &colours)
+{
+    for (Row &row : m_Rows)
+        row.hasColour = false;
+    for (const RowColour &c : colours) {
+        if (c.row < 0 || c.row >= m_Rows.size())
+            continue;
+        Row &row = m_Rows[c.row];
+        row.hasColour = true;
+        row.background = c.background;
+        row.text = c.text;
+    }
+    EmitColoursChanged();
+}
+
+bool PlaylistTableModel::RowColourOf(int row, RowColour &out) const
+{
+    if (row < 0 || row >= m_Rows.size() || !m_Rows.at(row).hasColour)
+        return false;
+    out = {row, m_Rows.at(row).background, m_Rows.at(row).text};
+    return true;
+}
+
+void PlaylistTableModel::EmitColoursChanged()
+{
+    if (m_Rows.isEmpty())
+        return;
+    emit dataChanged(index(0, 0), index(int(m_Rows.size()) - 1, kColumnCount - 1),
+                     {Qt::ForegroundRole, Qt::BackgroundRole});
+}
+
+void PlaylistTableModel::SetPlaylistHeader(const QString &text)
+{
+    m_strPlaylistHeader = text;
+    emit headerDataChanged(Qt::Horizontal, FileColumn, FileColumn);
+}

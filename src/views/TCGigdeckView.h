@@ -1,0 +1,99 @@
+#pragma once
+
+// The playlist view: the songs of the current playlist in large type, the previous,
+// current and next song in their colours, and the program's one timer that drives the
+// playback engine. Also holds the document-side operations that fill it and move the
+// current-song mark (ShowPlaylist, RefreshPlayMarks, SelectSong, ...), which the document
+// forwards here. One instance per process, reached through g_pView; the frame owns it
+// as its central widget. UI thread only.
+
+#include "app/CommandTarget.h"
+#include "model/TreeItemHandle.h"
+
+#include <QBasicTimer>
+#include <QFont>
+#include <QList>
+#include <QPoint>
+#include <QTableView>
+#include <functional>
+
+class PlaylistTableModel;
+class QMenu;
+struct TCPlayListItem;
+
+// Refreshes the properties pane after a playlist is shown; set by the pane when it
+// exists, empty before.
+extern std::function<void()> g_RefreshProperties;
+
+class TCGigdeckView : public QTableView, public CommandTarget
+{
+    Q_OBJECT
+
+public:
+    explicit TCGigdeckView(QWidget *parent = nullptr);
+    ~TCGigdeckView() override;
+
+    PlaylistTableModel *TableModel() const { return m_pModel; }
+
+    // List operations.
+    void SetListFont(const QString &face, int pointSize);
+    QFont ListFont() const { return m_listFont; }
+    void SetRowTexts(int row, const TCPlayListItem &song);
+    void SetSongTimeCell(int row, const QString &text); // empty text: nothing
+    void ClearRows();
+    void SetPlaylistHeader(const QString &text);
+    void SelectRow(int row);
+    int FirstSelectedRow() const;
+    QList<int> SelectedRows() const;
+
+    // Show operations (the document's, kept with the view they fill).
+    void ShowPlaylist(int group, int playList);
+    void RefreshPlayMarks();
+    void SelectSong(int index, bool play);
+    void SelectPlayListByTreeItem(TreeItemHandle item);
+    void SelectSongByTreeItem(TreeItemHandle item);
+    void LoadCurrentSong(); // command 32790
+
+    // Column widths in QSettings("Corvane", "Gigdeck").
+    void SaveColumnWidths() const;
+    bool LoadColumnWidths();
+
+    // One timer message: the engine runs on every third.
+    void OnTimerMessage();
+
+    bool m_bTimerEnabled = false;
+    int m_nTimerCount = 0;
+    int m_nCurrentRow = 0;
+    int m_nDragSourceRow = -1;
+    bool m_bCtrlAtPress = false;
+    bool m_bCopyDragActive = false;
+    bool m_bMoveDragActive = false;
+
+protected:
+    // The two calls into the document's playback, apart so that a test can see them.
+    virtual void CallPlaybackTick();
+    virtual void CallPlayCurrentSong();
+
+    void timerEvent(QTimerEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+
+private:
+    void BuildCommandMap();
+    void ShowContextMenu(const QPoint &globalPos);
+    void RememberCurrentNames();
+    void ApplyListColours();
+    void ApplyCursor();
+    int RowAt(const QPoint &viewportPos) const;
+
+    PlaylistTableModel *m_pModel = nullptr;
+    QFont m_listFont;
+    QPoint m_ptLastMouse;
+    QBasicTimer m_timer;
+    QMenu *m_pContextMenu = nullptr;
+};
+
+extern TCGigdeckView *g_pView;

@@ -1,0 +1,532 @@
+#include "views/TCPlayListManagerTreeView.h"
+
+#include "app/CommandRouter.h"
+#include "app/TCPropertiesPane.h"
+#include "model/TCGigdeckDoc.h"
+#include "model/TCOptions.h"
+#include "res/CommandTable.h"
+#include "views/TCGigdeckView.h"
+
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QStyle>
+#include <QStyleOptionViewItem>
+#include <algorithm>
+
+TCPlayListManagerTreeView *g_pManagerTree = nullptr;
+
+namespace {
+
+constexpr QSize kImageSize(23, 19);
+
+// The six images are drawn at any scale on a 23 x 19 grid: yellow folders for groups,
+// folders holding a list sheet for playlists, list sheets for songs. The selected
+// variant (open folder, sheet with red lines) is the icon's Selected mode, which the
+// tree shows for the selected item.
+enum class Image { Folder, FolderOpen, ListFolder, ListFolderOpen, Sheet, SheetSelected };
+
+void PaintFolder(QPainter &p, bool open)
+{
+    const QColor edge(150, 110, 0);
+    const QColor back(230, 180, 30);
+    const QColor front(255, 214, 70);
+    p.setPen(QPen(edge, 0.8));
+    p.setBrush(back);
+    QPainterPath body;
+    body.moveTo(1.5, 4.5);
+    body.lineTo(8.0, 4.5);
+    body.lineTo(9.5, 6.0);
+    body.lineTo(19.5, 6.0);
+    body.lineTo(19.5, 17.5);
+    body.lineTo(1.5, 17.5);
+    body.closeSubpath();
+    p.drawPath(body);
+    p.setBrush(front);
+    if (open) {
+        QPainterPath flap;
+        flap.moveTo(4.5, 9.0);
+        flap.lineTo(22.0, 9.0);
+        flap.lineTo(19.5, 17.5);
+        flap.lineTo(1.5, 17.5);
+        flap.closeSubpath();
+        p.drawPath(flap);
+    } else {
+        p.drawRect(QRectF(1.5, 8.0, 18.0, 9.5));
+    }
+}
+
+void PaintSheet(QPainter &p, const QRectF &r, const QColor &lines)
+{
+    p.setPen(QPen(QColor(110, 110, 110), 0.8));
+    p.setBrush(Qt::white);
+    p.drawRect(r);
+    p.setPen(QPen(lines, 1.0));
+    for (qreal y = r.top() + 2.5; y < r.bottom() - 1.0; y += 2.5)
+        p.drawLine(QPointF(r.left() + 2.0, y), QPointF(r.right() - 2.0, y));
+}
+
+QPixmap PaintImage(Image image, qreal scale)
+{
+    QPixmap pixmap(qRound(kImageSize.width() * scale), qRound(kImageSize.height() * scale));
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.scale(scale, scale);
+    switch (image) {
+    case Image::Folder:
+    case Image::FolderOpen:
+        PaintFolder(p, image == Image::FolderOpen);
+        break;
+    case Image::ListFolder:
+    case Image::ListFolderOpen:
+        PaintFolder(p, false);
+        PaintSheet(p, QRectF(image == Image::ListFolderOpen ? 9.5 : 7.5, 1.5, 9.0, 13.0),
+                   QColor(90, 90, 90));
+        if (image == Image::ListFolderOpen) {
+            p.setPen(QPen(QColor(150, 110, 0), 0.8));
+            p.setBrush(QColor(255, 214, 70));
+            QPainterPath flap;
+            flap.moveTo(4.5, 11.0);
+            flap.lineTo(22.0, 11.0);
+            flap.lineTo(19.5, 17.5);
+            flap.lineTo(1.5, 17.5);
+            flap.closeSubpath();
+            p.drawPath(flap);
+        } else {
+            p.setPen(QPen(QColor(150, 110, 0), 0.8));
+            p.setBrush(QColor(255, 214, 70));
+            p.drawRect(QRectF(1.5, 11.0, 18.0, 6.5));
+        }
+        break;
+    case Image::Sheet:
+        PaintSheet(p, QRectF(6.5, 1.5, 11.0, 16.0), QColor(150, 150, 150));
+        break;
+    case Image::SheetSelected:
+        PaintSheet(p, QRectF(6.5, 1.5, 11.0, 16.0), QColor(200, 0, 0));
+        break;
+    }
+    return pixmap;
+}
+
+QIcon LevelIcon(Image normal, Image selected)
+{
+    QIcon icon;
+    for (qreal scale : {1.0, 2.0}) {
+        icon.addPixmap(PaintImage(normal, scale), QIcon::Normal);
+        icon.addPixmap(PaintImage(selected, scale), QIcon::Selected);
+    }
+    return icon;
+}
+
+const QIcon &IconForKind(int kind)
+{
+    static const QIcon group = LevelIcon(Image::Folder, Image::FolderOpen);
+    static const QIcon playList = LevelIcon(Image::ListFolder, Image::ListFolderOpen);
+    static const QIcon song = LevelIcon(Image::Sheet, Image::SheetSelected);
+    switch (kind) {
+    case TCPlayListManagerTreeView::GroupItem:
+        return group;
+    case TCPlayListManagerTreeView::PlayListItem:
+        return playList;
+    default:
+        return song;
+    }
+}
+
+bool IsEnterKey(const QKeyEvent *event)
+{
+    return event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+}
+
+bool InRange(int index, qsizetype count)
+{
+    return index >= 0 && index < count;
+}
+
+} // namespace
+
+TCPlayListManagerTreeView::TCPlayListManagerTreeView(QWidget *parent) : QTreeWidget(parent)
+{
+    g_pManagerTree = this;
+    setObjectName(QStringLiteral("PlayListManagerTree"));
+    setHeaderHidden(true);
+    setColumnCount(1);
+    setRootIsDecorated(true);
+    setItemsExpandable(true);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setIconSize(kImageSize);
+    setMouseTracking(true);
+    // The menu opens on the right button's press; no second, context-menu event.
+    setContextMenuPolicy(Qt::PreventContextMenu);
+    setUniformRowHeights(true);
+    BuildCommandMap();
+}
+
+TCPlayListManagerTreeView::~TCPlayListManagerTreeView()
+{
+    if (g_pManagerTree == this)
+        g_pManagerTree = nullptr;
+}
+
+void TCPlayListManagerTreeView::BuildCommandMap()
+{
+    m_CommandMap.On(Cmd::EditCopy, [this] { CopySelectedSong(); });
+    m_CommandMap.On(Cmd::EditPaste, [] {
+        if (g_pDoc)
+            g_pDoc->SetPendingName(g_Options.m_strSongClipboard);
+    });
+    m_CommandMap.On(Cmd::Properties, [] {
+        // The song properties dialog is not built yet; the command is taken so that it
+        // does not reach the document.
+    });
+    m_CommandMap.On(Cmd::FocusManager, [this] { setFocus(Qt::ShortcutFocusReason); });
+    m_CommandMap.On(Cmd::FocusPlaylist, [] {
+        if (g_pView)
+            g_pView->setFocus(Qt::ShortcutFocusReason);
+    });
+    m_CommandMap.On(Cmd::KeyF4, [] {});
+}
+
+void TCPlayListManagerTreeView::CopySelectedSong()
+{
+    const Selected selected = GetSelectedItem();
+    if (selected.kind != SongItem)
+        return;
+    const QString path = g_Options.SongPathByTreeItem(selected.item);
+    if (path.isEmpty())
+        return;
+    g_Options.m_strSongClipboard = QLatin1Char('"') + path + QLatin1Char('"');
+}
+
+// Queries ----------------------------------------------------------------------------------
+
+TCPlayListManagerTreeView::Selected TCPlayListManagerTreeView::GetSelectedItem() const
+{
+    const QList<QTreeWidgetItem *> items = selectedItems();
+    if (items.isEmpty())
+        return {};
+    return {items.first(), GetItemKind(items.first())};
+}
+
+int TCPlayListManagerTreeView::GetItemKind(TreeItemHandle item)
+{
+    if (!item)
+        return NoItem;
+    if (!item->parent())
+        return GroupItem;
+    if (!item->parent()->parent())
+        return PlayListItem;
+    return SongItem;
+}
+
+// Building ----------------------------------------------------------------------------------
+
+QTreeWidgetItem *TCPlayListManagerTreeView::NewItem(int kind, const QString &label) const
+{
+    auto *item = new QTreeWidgetItem(QStringList{label});
+    item->setIcon(0, IconForKind(kind));
+    item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
+    return item;
+}
+
+void TCPlayListManagerTreeView::BuildTree(QList<TCPlayGroups> &groups)
+{
+    for (TCPlayGroups &group : groups) {
+        QTreeWidgetItem *item = NewItem(GroupItem, group.m_strName);
+        addTopLevelItem(item);
+        group.m_hTreeItem = item;
+        AddPlayListItems(item, group);
+    }
+}
+
+void TCPlayListManagerTreeView::DeleteAllItems()
+{
+    clear();
+    // The records must not keep pointers to deleted items: a later item could be made at
+    // the same address and be mistaken for the old one.
+    for (TCPlayGroups &group : g_Options.m_Groups) {
+        group.m_hTreeItem = nullptr;
+        for (TCPlayList &playList : group.m_PlayLists) {
+            playList.m_hTreeItem = nullptr;
+            for (TCPlayListItem &song : playList.m_Songs)
+                song.m_hTreeItem = nullptr;
+        }
+    }
+}
+
+void TCPlayListManagerTreeView::AddPlayListItems(TreeItemHandle groupItem, TCPlayGroups &group)
+{
+    if (!groupItem)
+        return;
+    for (TCPlayList &playList : group.m_PlayLists) {
+        QTreeWidgetItem *item = NewItem(PlayListItem, playList.m_strName);
+        groupItem->addChild(item);
+        playList.m_hTreeItem = item;
+        AddSongItems(item, playList);
+    }
+}
+
+void TCPlayListManagerTreeView::AddSongItems(TreeItemHandle playListItem, TCPlayList &playList)
+{
+    if (!playListItem)
+        return;
+    QList<QTreeWidgetItem *> items;
+    items.reserve(playList.m_Songs.size());
+    for (TCPlayListItem &song : playList.m_Songs) {
+        QTreeWidgetItem *item = NewItem(SongItem, song.m_strFileName);
+        items.append(item);
+        song.m_hTreeItem = item;
+    }
+    playListItem->addChildren(items);
+}
+
+// Only items that are in this tree now are deleted: a record's handle may be stale (say,
+// after DeleteAllItems), and comparing pointers with the live items, without
+// dereferencing the handle, tells. The handles are cleared either way.
+void TCPlayListManagerTreeView::DeletePlayListItems(TCPlayGroups &group)
+{
+    const bool groupLive = group.m_hTreeItem && indexOfTopLevelItem(group.m_hTreeItem) >= 0;
+    for (TCPlayList &playList : group.m_PlayLists) {
+        if (groupLive && playList.m_hTreeItem &&
+            group.m_hTreeItem->indexOfChild(playList.m_hTreeItem) >= 0)
+            delete playList.m_hTreeItem;
+        playList.m_hTreeItem = nullptr;
+        for (TCPlayListItem &song : playList.m_Songs)
+            song.m_hTreeItem = nullptr;
+    }
+}
+
+void TCPlayListManagerTreeView::DeleteSongItems(TCPlayList &playList)
+{
+    bool playListLive = false;
+    for (int g = 0; playList.m_hTreeItem && g < topLevelItemCount() && !playListLive; ++g)
+        playListLive = topLevelItem(g)->indexOfChild(playList.m_hTreeItem) >= 0;
+    for (TCPlayListItem &song : playList.m_Songs) {
+        if (playListLive && song.m_hTreeItem &&
+            playList.m_hTreeItem->indexOfChild(song.m_hTreeItem) >= 0)
+            delete song.m_hTreeItem;
+        song.m_hTreeItem = nullptr;
+    }
+}
+
+void TCPlayListManagerTreeView::InsertGroupItem(TreeItemHandle after, int group,
+                                                const QString &name)
+{
+    if (!InRange(group, g_Options.m_Groups.size()))
+        return;
+    const int afterIndex = after ? indexOfTopLevelItem(after) : -1;
+    const int position = afterIndex >= 0 ? afterIndex + 1 : topLevelItemCount();
+    QTreeWidgetItem *item = NewItem(GroupItem, name);
+    insertTopLevelItem(position, item);
+    g_Options.m_Groups[group].m_hTreeItem = item;
+    setCurrentItem(item);
+}
+
+void TCPlayListManagerTreeView::InsertPlayListItem(int group, int playList, const QString &name)
+{
+    if (!InRange(group, g_Options.m_Groups.size()))
+        return;
+    TCPlayGroups &g = g_Options.m_Groups[group];
+    if (!InRange(playList, g.m_PlayLists.size()) || !g.m_hTreeItem ||
+        indexOfTopLevelItem(g.m_hTreeItem) < 0)
+        return;
+    int position = 0;
+    if (playList > 0) {
+        const int previous =
+            g.m_hTreeItem->indexOfChild(g.m_PlayLists.at(playList - 1).m_hTreeItem);
+        position = previous >= 0 ? previous + 1 : std::min(playList, g.m_hTreeItem->childCount());
+    }
+    QTreeWidgetItem *item = NewItem(PlayListItem, name);
+    g.m_hTreeItem->insertChild(position, item);
+    g.m_PlayLists[playList].m_hTreeItem = item;
+    setCurrentItem(item);
+}
+
+void TCPlayListManagerTreeView::InsertSongItem(int group, int playList, int song,
+                                               const QString &name)
+{
+    if (!InRange(group, g_Options.m_Groups.size()))
+        return;
+    TCPlayGroups &g = g_Options.m_Groups[group];
+    if (!InRange(playList, g.m_PlayLists.size()))
+        return;
+    TCPlayList &p = g.m_PlayLists[playList];
+    if (!InRange(song, p.m_Songs.size()) || !p.m_hTreeItem || !g.m_hTreeItem ||
+        indexOfTopLevelItem(g.m_hTreeItem) < 0 || g.m_hTreeItem->indexOfChild(p.m_hTreeItem) < 0)
+        return;
+    int position = 0;
+    if (song > 0) {
+        const int previous = p.m_hTreeItem->indexOfChild(p.m_Songs.at(song - 1).m_hTreeItem);
+        position = previous >= 0 ? previous + 1 : std::min(song, p.m_hTreeItem->childCount());
+    }
+    QTreeWidgetItem *item = NewItem(SongItem, name);
+    p.m_hTreeItem->insertChild(position, item);
+    p.m_Songs[song].m_hTreeItem = item;
+    setCurrentItem(item);
+}
+
+bool TCPlayListManagerTreeView::SelectPlayListItem(int group, int playList)
+{
+    if (!InRange(group, g_Options.m_Groups.size()))
+        return false;
+    const TCPlayGroups &g = g_Options.m_Groups.at(group);
+    if (!InRange(playList, g.m_PlayLists.size()))
+        return false;
+    QTreeWidgetItem *item = g.m_PlayLists.at(playList).m_hTreeItem;
+    if (!item || !g.m_hTreeItem || indexOfTopLevelItem(g.m_hTreeItem) < 0 ||
+        g.m_hTreeItem->indexOfChild(item) < 0)
+        return false;
+    setCurrentItem(item);
+    scrollToItem(item);
+    return true;
+}
+
+// Choosing what plays -----------------------------------------------------------------------
+
+void TCPlayListManagerTreeView::EnterStep()
+{
+    const Selected selected = GetSelectedItem();
+    if (selected.kind != PlayListItem && selected.kind != SongItem)
+        return;
+    QTreeWidgetItem *playListItem = selected.item;
+    if (selected.kind == SongItem) {
+        if (g_pView)
+            g_pView->SelectSongByTreeItem(selected.item);
+        playListItem = selected.item->parent();
+    }
+    playListItem->setExpanded(true);
+    if (selected.kind == PlayListItem && g_pView)
+        g_pView->SelectPlayListByTreeItem(playListItem);
+}
+
+bool TCPlayListManagerTreeView::IsOnItemIconOrLabel(const QPoint &viewportPos) const
+{
+    QTreeWidgetItem *item = itemAt(viewportPos);
+    if (!item)
+        return false;
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    option.rect = visualItemRect(item);
+    option.features = QStyleOptionViewItem::HasDecoration | QStyleOptionViewItem::HasDisplay;
+    option.icon = item->icon(0);
+    option.text = item->text(0);
+    option.decorationSize = iconSize();
+    const QRect icon = style()->subElementRect(QStyle::SE_ItemViewItemDecoration, &option, this);
+    QRect label = style()->subElementRect(QStyle::SE_ItemViewItemText, &option, this);
+    const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
+    label.setWidth(
+        std::min(label.width(), option.fontMetrics.horizontalAdvance(option.text) + 2 * margin));
+    return icon.contains(viewportPos) || label.contains(viewportPos);
+}
+
+// Enter runs its step while the shortcut is being looked up: the event is not accepted,
+// so the Enter shortcut still sends 32790 afterwards.
+bool TCPlayListManagerTreeView::event(QEvent *event)
+{
+    if (event->type() == QEvent::ShortcutOverride) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (IsEnterKey(key)) {
+            EnterStep();
+            m_bEnterStepDone = true;
+        }
+    }
+    return QTreeWidget::event(event);
+}
+
+void TCPlayListManagerTreeView::keyPressEvent(QKeyEvent *event)
+{
+    if (IsEnterKey(event)) {
+        // Without a shortcut lookup (no Enter shortcut anywhere) the step runs here.
+        if (!m_bEnterStepDone)
+            EnterStep();
+        m_bEnterStepDone = false;
+    }
+    QTreeWidget::keyPressEvent(event);
+}
+
+void TCPlayListManagerTreeView::keyReleaseEvent(QKeyEvent *event)
+{
+    if (IsEnterKey(event))
+        m_bEnterStepDone = false;
+    QTreeWidget::keyReleaseEvent(event);
+}
+
+void TCPlayListManagerTreeView::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    QTreeWidget::mouseDoubleClickEvent(event);
+    if (event->button() != Qt::LeftButton)
+        return;
+    const QPoint pos = event->position().toPoint();
+    if (!IsOnItemIconOrLabel(pos))
+        return;
+    QTreeWidgetItem *item = itemAt(pos);
+    switch (GetItemKind(item)) {
+    case PlayListItem:
+        if (g_pView)
+            g_pView->SelectPlayListByTreeItem(item);
+        break;
+    case SongItem:
+        if (g_pView)
+            g_pView->SelectSongByTreeItem(item);
+        break;
+    default:
+        break; // a group chooses nothing
+    }
+}
+
+// Mouse ---------------------------------------------------------------------------------------
+
+void TCPlayListManagerTreeView::ApplyCursor()
+{
+    const bool copyPending =
+        (g_pDoc && g_pDoc->m_bDropPending) || (g_pView && g_pView->m_bCopyDragActive);
+    if (copyPending)
+        viewport()->setCursor(Qt::DragCopyCursor);
+    else if (!itemAt(m_ptLastMouse))
+        viewport()->setCursor(Qt::ArrowCursor);
+    else
+        viewport()->setCursor(Qt::PointingHandCursor);
+}
+
+void TCPlayListManagerTreeView::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::RightButton) {
+        ShowContextMenu(event->globalPosition().toPoint());
+        event->accept();
+        return;
+    }
+    QTreeWidget::mousePressEvent(event);
+    if (event->button() != Qt::LeftButton)
+        return;
+    m_ptLastMouse = event->position().toPoint();
+    // Placing a pending paste or drop here comes with the editing commands.
+    QTreeWidgetItem *item = itemAt(m_ptLastMouse);
+    if (!item)
+        return;
+    viewport()->setCursor(Qt::DragCopyCursor);
+    int group = -1;
+    int playList = -1;
+    int song = -1;
+    if (GetItemKind(item) == SongItem &&
+        g_Options.FindSongIndexByTreeItem(item, group, playList, song))
+        RefreshPlaylistManagerInfo(group, playList, song);
+}
+
+void TCPlayListManagerTreeView::mouseMoveEvent(QMouseEvent *event)
+{
+    m_ptLastMouse = event->position().toPoint();
+    QTreeWidget::mouseMoveEvent(event);
+    ApplyCursor();
+}
+
+void TCPlayListManagerTreeView::ShowContextMenu(const QPoint &globalPos)
+{
+    if (!m_pContextMenu)
+        m_pContextMenu = BuildContextMenu(MenuId::TreeContext, this, this);
+    if (m_pContextMenu)
+        m_pContextMenu->popup(globalPos);
+}
