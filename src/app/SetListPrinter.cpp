@@ -25,10 +25,10 @@ QString KindName(int kind)
 QJsonObject LyricTags(const TCLyricSet &lyrics)
 {
     return QJsonObject{
-        {"artist", lyrics.artist},   {"album", lyrics.album},
-        {"title", lyrics.title},     {"songAuthor", lyrics.songAuthor},
-        {"length", lyrics.length},   {"lyricWriter", lyrics.lyricWriter},
-        {"editor", lyrics.editor},   {"version", lyrics.version},
+        {"artist", lyrics.artist}, {"album", lyrics.album},
+        {"title", lyrics.title},   {"songAuthor", lyrics.songAuthor},
+        {"length", lyrics.length}, {"lyricWriter", lyrics.lyricWriter},
+        {"editor", lyrics.editor}, {"version", lyrics.version},
         {"offset", lyrics.offset},
     };
 }
@@ -107,14 +107,6 @@ void PrintText(QTextStream &out, const QString &file, const QStringList &message
     }
 }
 
-// Totals count the user's song latency, as the window shows them.
-void ComputeTotals()
-{
-    for (TCPlayGroups &group : g_Options.m_Groups)
-        for (TCPlayList &playList : group.m_PlayLists)
-            playList.ComputeTotalTime(g_Options.m_nSongLatencySeconds);
-}
-
 } // namespace
 
 int RunSetListPrinter(QCoreApplication &app)
@@ -158,7 +150,8 @@ int RunSetListPrinter(QCoreApplication &app)
         err << "gigdeck: cannot read the show file " << file << "\n";
         return 1;
     }
-    ComputeTotals();
+    // Totals count the user's song latency, as the window shows them.
+    g_Options.ComputeTotalTimes();
 
     QTextStream out(stdout);
     if (json)

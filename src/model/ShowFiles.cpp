@@ -64,7 +64,8 @@ QString GroupListPath(const QString &line, const QString &docFolder)
     return line;
 }
 
-struct ShowLine {
+struct ShowLine
+{
     QString group;
     QString playList;
     QString songPath;

@@ -162,6 +162,17 @@ void TCGigdeckDoc::BuildCommandMap()
             g_pView->LoadCurrentSong();
     });
     InstallPlaybackCommands(m_CommandMap, *m_pPlayback);
+    m_CommandMap.On(Cmd::Cancel, [this] { OnCancel(); });
+}
+
+void TCGigdeckDoc::OnCancel()
+{
+    if (!g_pView)
+        return;
+    g_pView->ResetDragState();
+    m_pPlayback->Cancel(); // also gives back the volume a measurement took
+    ClearDropPending();
+    TCGeneralReportsTab::AppendMessage(Ids::CommandCanceled);
 }
 
 void TCGigdeckDoc::SetPathName(const QString &path, bool addToRecentFiles)
@@ -365,6 +376,9 @@ void TCGigdeckDoc::LoadAndShow(const QString &path)
         return;
     if (!g_Options.LoadShowFile(path))
         return;
+    // The document file keeps song times but no totals; without this every caption would
+    // read "Total Playlist Time:" with nothing after it until times were measured.
+    g_Options.ComputeTotalTimes();
     g_pManagerTree->BuildTree(g_Options.m_Groups);
     ShowPlaylist(0, 0);
     UpdateTitle();

@@ -67,6 +67,7 @@ public:
     // Ends a pending paste or drop (the editing commands call this once the files or name
     // are placed, and on Cancel).
     void ClearDropPending();
+    void OnCancel(); // command 32793
 
     // View operations, forwarded to the playlist view while it exists.
     void ShowPlaylist(int group, int playList);

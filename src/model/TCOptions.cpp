@@ -200,3 +200,10 @@ void TCOptions::SetWhiteOnBlack(bool on)
     m_crBackground = on ? Rgb(0, 0, 0) : Rgb(255, 255, 255);
     m_crText = on ? Rgb(255, 255, 255) : Rgb(0, 0, 0);
 }
+
+void TCOptions::ComputeTotalTimes()
+{
+    for (TCPlayGroups &group : m_Groups)
+        for (TCPlayList &playList : group.m_PlayLists)
+            playList.ComputeTotalTime(m_nSongLatencySeconds);
+}

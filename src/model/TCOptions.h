@@ -122,6 +122,8 @@ public:
     QString NameByTreeItem(TreeItemHandle h) const;
     QString SongPathByTreeItem(TreeItemHandle h) const;
     void BuildGroupNamesLists(QList<TCGroupNamesLists> &lists) const;
+    // Every playlist's total with the current song latency.
+    void ComputeTotalTimes();
 
     // Show file reading and writing (.gdk), on the show above.
     bool LoadShowFile(const QString &path);

@@ -73,13 +73,6 @@ int SongsInShow()
     return count;
 }
 
-void ComputeAllTotals()
-{
-    for (TCPlayGroups &group : g_Options.m_Groups)
-        for (TCPlayList &playList : group.m_PlayLists)
-            playList.ComputeTotalTime(g_Options.m_nSongLatencySeconds);
-}
-
 } // namespace
 
 TCPlayback::TCPlayback(PlaybackHost &host) : m_host(host)
@@ -314,7 +307,7 @@ void TCPlayback::PromptSongLatency()
                       g_Options.m_nSongLatencySeconds, entered))
         return;
     m_host.SetLatencyPropertyText(entered);
-    ComputeAllTotals();
+    g_Options.ComputeTotalTimes();
     m_host.ShowPlaylist(g_Options.m_nCurrentGroup, g_Options.m_nCurrentPlayList);
 }
 

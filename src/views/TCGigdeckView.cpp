@@ -228,6 +228,18 @@ void TCGigdeckView::ShowPlaylist(int group, int playList)
     RefreshPlayMarks();
     if (g_RefreshProperties)
         g_RefreshProperties();
+    // Every change of the current song or playlist ends here: have the player make the
+    // current song ready, so Enter starts it at once.
+    if (g_pDoc)
+        g_pDoc->PrepareCurrentSong();
+}
+
+void TCGigdeckView::ResetDragState()
+{
+    m_nDragSourceRow = -1;
+    m_bCtrlAtPress = false;
+    m_bCopyDragActive = false;
+    m_bMoveDragActive = false;
 }
 
 void TCGigdeckView::RefreshPlayMarks()

@@ -58,6 +58,9 @@ public:
     void SaveColumnWidths() const;
     bool LoadColumnWidths();
 
+    // Ends a left-button gesture (Remove and Cancel).
+    void ResetDragState();
+
     // One timer message: the engine runs on every third.
     void OnTimerMessage();
 

@@ -2,6 +2,7 @@
 
 #include "lyrics/TCGeneralReportsTab.h"
 #include "model/TextHelpers.h"
+#include "playback/TCPlayback.h"
 #include "res/CommandTable.h"
 #include "views/PlaylistTableModel.h"
 #include "views/TCGigdeckView.h"
@@ -146,6 +147,27 @@ TEST_F(DocumentTest, OpeningAShowFillsTreeViewAndCaption)
     EXPECT_FALSE(doc->IsModified());
     ASSERT_TRUE(TCGeneralReportsTab::Instance());
     EXPECT_TRUE(TCGeneralReportsTab::Instance()->toPlainText().contains("...Gigdeck..."));
+    // The file holds song times only; the caption's total counts them with the latency.
+    EXPECT_EQ(g_Options.m_Groups[0].m_PlayLists[0].m_strTotalTime, "06:00");
+    EXPECT_TRUE(g_pView->model()->headerData(4, Qt::Horizontal).toString().endsWith("06:00"));
+}
+
+TEST_F(DocumentTest, CancelEndsMeasuringAndAPendingDropAndSaysSo)
+{
+    ASSERT_TRUE(app->OpenDocumentFile(show));
+    doc->SetDroppedFiles({"\"" + song + "\" "});
+    doc->Playback().StartMeasuringSongTimes(true);
+    ASSERT_TRUE(doc->Playback().m_bMeasuringSongTimes);
+    g_pView->m_nDragSourceRow = 1;
+
+    app->Router()->Execute(Cmd::Cancel);
+
+    EXPECT_FALSE(doc->Playback().m_bMeasuringSongTimes);
+    EXPECT_FALSE(doc->Playback().m_bCaptureSongTime);
+    EXPECT_FALSE(doc->m_bDropPending);
+    EXPECT_TRUE(doc->m_DroppedFiles.isEmpty());
+    EXPECT_EQ(g_pView->m_nDragSourceRow, -1);
+    EXPECT_TRUE(TCGeneralReportsTab::Instance()->toPlainText().contains("Command canceled"));
 }
 
 TEST_F(DocumentTest, OpeningAMissingFileGivesAnEmptyUnmodifiedShow)

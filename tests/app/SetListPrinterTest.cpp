@@ -12,7 +12,8 @@ namespace {
 
 const QString kFixtures = QStringLiteral(GIGDECK_FIXTURES "/shows/setlist");
 
-struct RunResult {
+struct RunResult
+{
     int exitCode = -1;
     QString out;
     QString err;
@@ -59,23 +60,24 @@ TEST_F(SetListPrinterTest, PrintsGroupsPlaylistsSongsAndMessagesWithoutADisplay)
 {
     const RunResult run = RunGigdeck({"--setlist", "Evening.gdk"}, data.path());
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
-    const QString expected = QStringLiteral("Show: Evening.gdk\n"
-                                            "Song latency: 10 s\n"
-                                            "\n"
-                                            "Group: Openers\n"
-                                            "  Playlist: First Set (2 songs, total 07:10)\n"
-                                            "      1. Found         03:00  songs/intro.wav\n"
-                                            "      2. Not found     04:00  songs/ballad.mp3\n"
-                                            "  Playlist: Gone.gdkpl (0 songs, total 00:00)\n"
-                                            "\n"
-                                            "Group: Notes.txt\n"
-                                            "\n"
-                                            "Messages:\n"
-                                            "  Unable to load play list file Gone.gdkpl\n"
-                                            "  Bad file type, unable to load the play list file "
-                                            "named: Notes.txt\n"
-                                            "  Play lists must be text files not binary data files\n"
-                                            "  Unable to load play list lists file: Notes.txt\n");
+    const QString expected =
+        QStringLiteral("Show: Evening.gdk\n"
+                       "Song latency: 10 s\n"
+                       "\n"
+                       "Group: Openers\n"
+                       "  Playlist: First Set (2 songs, total 07:10)\n"
+                       "      1. Found         03:00  songs/intro.wav\n"
+                       "      2. Not found     04:00  songs/ballad.mp3\n"
+                       "  Playlist: Gone.gdkpl (0 songs, total 00:00)\n"
+                       "\n"
+                       "Group: Notes.txt\n"
+                       "\n"
+                       "Messages:\n"
+                       "  Unable to load play list file Gone.gdkpl\n"
+                       "  Bad file type, unable to load the play list file "
+                       "named: Notes.txt\n"
+                       "  Play lists must be text files not binary data files\n"
+                       "  Unable to load play list lists file: Notes.txt\n");
     EXPECT_EQ(run.out, expected);
 }
 

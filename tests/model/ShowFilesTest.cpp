@@ -59,12 +59,12 @@ TEST_F(ShowFilesTest, SingleFileLayoutMergesGroupsAndPlaylistsByNameIgnoringCase
 {
     const QString song = writeFile(dir, "music/Glasswater.mp3", "x");
     const QString folder = dir.path() + "/music/";
-    const QString show = writeFile(
-        dir, "show.gdk",
-        Lines({"\"Rock\" \"Set 1\" \"" + song + "\" 03:45",
-               "\"Jazz\" \"Late\" \"" + folder + "missing.mp3\" 04:00",
-               "\"rock\" \"SET 1\" \"" + folder + "b.wav\"", // no time after the quote
-               "", "  \"  Rock\" \"Set 2\" \"  " + song + "\" 01:00:00 trailing"}));
+    const QString show =
+        writeFile(dir, "show.gdk",
+                  Lines({"\"Rock\" \"Set 1\" \"" + song + "\" 03:45",
+                         "\"Jazz\" \"Late\" \"" + folder + "missing.mp3\" 04:00",
+                         "\"rock\" \"SET 1\" \"" + folder + "b.wav\"", // no time after the quote
+                         "", "  \"  Rock\" \"Set 2\" \"  " + song + "\" 01:00:00 trailing"}));
 
     ASSERT_TRUE(g_Options.LoadShowFile(show));
 
@@ -179,15 +179,16 @@ TEST_F(ShowFilesTest, UnreadableListsCostOnlyTheirGroupOrPlaylistAndAreReported)
     ASSERT_EQ(g_Options.m_Groups[3].m_PlayLists.size(), 2);
     EXPECT_TRUE(g_Options.m_Groups[3].m_PlayLists[0].m_Songs.isEmpty());
     EXPECT_EQ(g_Options.m_Groups[3].m_PlayLists[1].m_Songs.size(), 1);
-    const QStringList expected = {
-        Message(112, "Absent.gdkgl"), Message(102, "Notes.txt"), Message(103),
-        Message(112, "Notes.txt"), Message(113, "Missing.gdkpl")};
+    const QStringList expected = {Message(112, "Absent.gdkgl"), Message(102, "Notes.txt"),
+                                  Message(103), Message(112, "Notes.txt"),
+                                  Message(113, "Missing.gdkpl")};
     EXPECT_EQ(messages, expected);
     for (int id : {102, 103, 112, 113})
         EXPECT_FALSE(LoadString(id).isEmpty()) << id;
 }
 
-struct PlayListLineCase {
+struct PlayListLineCase
+{
     const char *line;
     const char *fileName;
     const char *folder;

@@ -1,12 +1,16 @@
+#include "app/CommandTarget.h"
 #include "lyrics/TCGeneralReportsTab.h"
 #include "model/TCOptions.h"
 #include "playback/FakeMediaPlayer.h"
+#include "playback/PlaybackCommands.h"
 #include "playback/PlaybackHost.h"
 #include "playback/TCPlayback.h"
+#include "res/CommandTable.h"
 #include "support/TestSupport.h"
 
 #include <QTemporaryDir>
 #include <QWidget>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -615,6 +619,66 @@ TEST_F(PlaybackTest, StopTimesWhatThePlayerHoldsAndWithoutAPlayerNothingPlays)
     EXPECT_FALSE(playback.m_bPlaying);
     EXPECT_FALSE(playback.m_bPaused);
     EXPECT_TRUE(player.calls().isEmpty());
+}
+
+TEST_F(PlaybackTest, EveryCommandIdReachesItsOperation)
+{
+    MakeShow({{{{"a.wav", 30.0}, {"b.wav", 30.0}, {"c.wav", 30.0}}, {{"d.wav", 30.0}}}});
+    CommandMap map;
+    InstallPlaybackCommands(map, playback);
+    host.promptAccepts = false;
+    const auto called = [this](const QString &call) { return player.calls().contains(call); };
+    const auto prompted = [this](const char *line1) {
+        return !host.prompts.isEmpty() && host.prompts.last().contains(QLatin1String(line1));
+    };
+    struct Case
+    {
+        int id;
+        std::function<bool()> happened;
+    };
+    const Case cases[] = {
+        {Cmd::Play, [&] { return player.isPlaying() && LastCall("load").endsWith("b.wav"); }},
+        {Cmd::Stop, [&] { return called("stop") && !playback.m_bPlaying; }},
+        {Cmd::PauseContinue, [&] { return called("pause"); }},
+        {Cmd::FastForward, [&] { return called("setPosition 4"); }},
+        {Cmd::FastReverse, [&] { return called("setPosition 0"); }},
+        {Cmd::NextSong, [&] { return Current() == "0/0/2"; }},
+        {Cmd::PriorSong, [&] { return Current() == "0/0/0"; }},
+        {Cmd::PriorPlaylist, [&] { return host.focusRequests == 1; }},
+        {Cmd::NextPlaylist, [&] { return Current() == "0/1/0"; }},
+        {Cmd::VolumeUp, [&] { return called("setVolume 105"); }},
+        {Cmd::VolumeUpKey, [&] { return called("setVolume 105"); }},
+        {Cmd::VolumeDown, [&] { return called("setVolume 95"); }},
+        {Cmd::VolumeDownKey, [&] { return called("setVolume 95"); }},
+        {Cmd::SetRepeatStart, [&] { return host.repeatStart == 2; }},
+        {Cmd::SetRepeatEnd, [&] { return host.repeatEnd == 2; }},
+        {Cmd::SongLatency, [&] { return prompted("Song latency is the nominal time"); }},
+        {Cmd::FFFRTimeStep, [&] { return prompted("Fast Foward/Fast Reverse"); }},
+        {Cmd::VolumeStep, [&] { return prompted("volume step size"); }},
+        {Cmd::RefreshSongTime, [&] { return host.timeCells.contains("1 00:30"); }},
+        {Cmd::RefreshPlaylistTimes,
+         [&] { return playback.m_bMeasuringSongTimes && !playback.m_bMeasureAllSongs; }},
+        {Cmd::RefreshAllTimes,
+         [&] { return playback.m_bMeasuringSongTimes && playback.m_bMeasureAllSongs; }},
+        {Cmd::ClearInformation, [&] { return PaneText().isEmpty(); }},
+    };
+    for (const Case &c : cases) {
+        // Song b plays at 2 s, nothing measured, nothing recorded yet.
+        playback.Cancel();
+        SetCurrent(0, 0, 1);
+        playback.PlayCurrentSong();
+        Tick(2000);
+        player.setVolume(100);
+        player.clearCalls();
+        host.focusRequests = 0;
+        host.timeCells.clear();
+        TCGeneralReportsTab::AppendLine(QStringLiteral("before"));
+
+        ASSERT_TRUE(map.Invoke(c.id)) << c.id;
+        EXPECT_TRUE(c.happened()) << c.id;
+        playback.Stop();
+    }
+    EXPECT_FALSE(map.HasHandler(Cmd::Cancel)) << "Cancel is the editing command's";
 }
 
 // Lyric display ----------------------------------------------------------------------------
