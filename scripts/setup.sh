@@ -12,6 +12,7 @@ PACKAGES=(
   fonts-liberation adwaita-icon-theme
   libgtest-dev libgmock-dev libbenchmark-dev
   sox
+  desktop-file-utils libxml2-utils shared-mime-info # the tests check the installed desktop files
 )
 
 missing=()

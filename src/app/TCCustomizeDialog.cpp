@@ -10,6 +10,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QKeySequenceEdit>
 #include <QLabel>
 #include <QListWidget>
@@ -73,6 +74,28 @@ QKeySequence FirstCombination(const QKeySequence &key)
 {
     return key.isEmpty() ? QKeySequence() : QKeySequence(key[0]);
 }
+
+// Takes one key combination and is done with it. The stock edit waits a second for up to three
+// more before it reports anything, so the holder of the key and the Assign button would lag
+// behind the key press; the program's keys are single presses anyway.
+class SingleKeyEdit : public QKeySequenceEdit
+{
+public:
+    using QKeySequenceEdit::QKeySequenceEdit;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        QKeySequenceEdit::keyPressEvent(event);
+        const QKeySequence typed = keySequence();
+        if (typed.isEmpty()) // a modifier on its own
+            return;
+        const QKeySequence single(typed[0]);
+        setKeySequence(single); // ends the recording; the next press starts a new key
+        emit keySequenceChanged(single);
+        emit editingFinished();
+    }
+};
 
 } // namespace
 
@@ -145,7 +168,7 @@ TCCustomizeDialog::TCCustomizeDialog(QMainWindow *frame, CommandRouter *router,
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(tabs);
     layout->addWidget(buttons);
-    resize(640, 460);
+    resize(720, 480);
 
     if (m_pRouter)
         connect(m_pRouter, &CommandRouter::keysChanged, this, [this] {
@@ -224,9 +247,13 @@ QWidget *TCCustomizeDialog::MakeKeyboardPage()
     m_ctlDescription = new QLabel(page);
     m_ctlDescription->setObjectName(QStringLiteral("description"));
     m_ctlDescription->setWordWrap(true);
+    m_ctlDescription->setTextFormat(Qt::RichText);
     m_ctlKeys = new QListWidget(page);
     m_ctlKeys->setObjectName(QStringLiteral("keys"));
-    m_ctlNewKey = new QKeySequenceEdit(page);
+    // A command has a key or two; a short list leaves the key field next to it.
+    m_ctlKeys->setMaximumHeight(m_ctlKeys->fontMetrics().height() * 5 +
+                                2 * m_ctlKeys->frameWidth());
+    m_ctlNewKey = new SingleKeyEdit(page);
     m_ctlNewKey->setObjectName(QStringLiteral("newKey"));
     m_ctlNewKey->setClearButtonEnabled(true);
     m_ctlMessage = new QLabel(page);
@@ -340,6 +367,7 @@ void TCCustomizeDialog::SelectCommand(int id)
         for (int i = 0; i < category->childCount(); ++i) {
             if (category->child(i)->data(0, kIdRole).toInt() == id) {
                 m_ctlCommands->setCurrentItem(category->child(i));
+                m_ctlCommands->scrollToItem(category->child(i));
                 return;
             }
         }
@@ -350,7 +378,11 @@ void TCCustomizeDialog::ShowSelectedCommand()
 {
     const int id = SelectedCommand();
     const CommandInfo *info = FindCommand(id);
-    m_ctlDescription->setText(info ? info->statusText : QString());
+    // The command's name over what it does, as the status bar says it.
+    m_ctlDescription->setText(
+        info ? QStringLiteral("<b>%1</b><br>%2")
+                   .arg(info->label().toHtmlEscaped(), info->statusText.toHtmlEscaped())
+             : QString());
     m_ctlKeys->clear();
     if (id != 0 && m_pRouter) {
         for (const QKeySequence &key : m_pRouter->Keys(id)) {

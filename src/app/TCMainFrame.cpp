@@ -26,11 +26,13 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QPainter>
 #include <QScreen>
 #include <QSettings>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTimeEdit>
 #include <QToolBar>
 #include <QUrl>
@@ -135,9 +137,11 @@ TCMainFrame::TCMainFrame(CommandRouter &router, QWidget *parent)
     setCorner(Qt::TopLeftCorner, Qt::LeftDockWidgetArea);
     setCorner(Qt::BottomLeftCorner, Qt::LeftDockWidgetArea);
 
+    // Until a placement is restored the window takes most of the screen, centred: the
+    // playlist has to read from across a stage.
     if (const QScreen *screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->availableGeometry();
-        resize(qMin(1280, area.width() * 9 / 10), qMin(860, area.height() * 9 / 10));
+        setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, area.size() * 0.9, area));
     }
 
     setCentralWidget(new TCGigdeckView(this));
@@ -550,7 +554,13 @@ void TCMainFrame::closeEvent(QCloseEvent *event)
         ShowAllPanes();
     SaveLayout();
     SaveWindowPlacement(this, kPlacementSection);
-    SaveOptions();
+    // After a reset the file is deleted instead, which also reads as false.
+    const bool resetArmed = g_Options.m_nResetOnNextStart != 0;
+    if (!SaveOptions() && !resetArmed) {
+        QMessageBox::warning(this, LoadString(Ids::ProgramName),
+                             LoadString(Ids::UnableToSaveFile) + QLatin1Char(' ') +
+                                 QDir::toNativeSeparators(OptionsFilePath()));
+    }
     if (g_pDoc && !g_pDoc->SaveModified()) {
         event->ignore();
         return;

@@ -41,15 +41,7 @@ QWidget *DialogParent()
 // True on OK, with `text` holding the answer.
 bool Prompt(const QString &line1, const QString &line2, QString &text)
 {
-    TCDialogEnterUserText dialog(DialogParent());
-    dialog.m_nMode = kPropertyMode;
-    dialog.m_strLine1 = line1;
-    dialog.m_strLine2 = line2;
-    dialog.m_strText = text;
-    if (dialog.exec() != QDialog::Accepted)
-        return false;
-    text = dialog.m_strText;
-    return true;
+    return TCDialogEnterUserText::Ask(DialogParent(), kPropertyMode, line1, line2, text);
 }
 
 // Asks for a whole number; an answer that does not begin with one keeps the value. False on

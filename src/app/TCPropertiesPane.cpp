@@ -155,6 +155,9 @@ TCPropertiesPane::TCPropertiesPane(QWidget *parent) : QTreeWidget(parent)
     setItemDelegate(new CellDelegate(this));
     setUniformRowHeights(true);
     setAlternatingRowColors(false);
+    // Rows sit one level below their category; a narrow step leaves the captions, which get
+    // only 0.4 of the width, as much of it as it can.
+    setIndentation(fontMetrics().height());
 }
 
 TCPropertiesPane::~TCPropertiesPane()

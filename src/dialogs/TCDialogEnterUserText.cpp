@@ -145,3 +145,17 @@ void TCDialogEnterUserText::fitWidthToLines()
     for (QLineEdit *field : {m_ctlLine1, m_ctlLine2, m_ctlText})
         field->setMinimumWidth(width);
 }
+
+bool TCDialogEnterUserText::Ask(QWidget *parent, int mode, const QString &line1,
+                                const QString &line2, QString &text)
+{
+    TCDialogEnterUserText dialog(parent);
+    dialog.m_nMode = mode;
+    dialog.m_strLine1 = line1;
+    dialog.m_strLine2 = line2;
+    dialog.m_strText = text;
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    text = dialog.m_strText;
+    return true;
+}

@@ -17,6 +17,11 @@ class TCDialogEnterUserText : public QDialog
 public:
     explicit TCDialogEnterUserText(QWidget *parent = nullptr);
 
+    // Runs the prompt modally: true on OK, with `text` holding the answer; Cancel leaves
+    // `text` as it was.
+    static bool Ask(QWidget *parent, int mode, const QString &line1, const QString &line2,
+                    QString &text);
+
     // The window title for a mode; any mode without its own title is a property prompt.
     static QString TitleForMode(int mode);
 

@@ -28,10 +28,23 @@ const TagMarker kTagMarkers[] = {
     {QLatin1StringView("offset:"), &TCLyricSet::offset},
 };
 
+// Every marker ends in a lower-case letter and a colon; a time stamp holds none, so most
+// lines are told from tags without searching for each marker.
+bool MayHoldTag(QStringView bracket)
+{
+    for (qsizetype i = 1; i < bracket.size(); ++i) {
+        if (bracket[i] == u':' && bracket[i - 1] >= u'a' && bracket[i - 1] <= u'z')
+            return true;
+    }
+    return false;
+}
+
 // A marker that opens the bracket text wins, so "[ar:Kid: live]" stays an artist even
 // though "id:" occurs in it; otherwise the first marker found anywhere decides.
-const TagMarker *FindTagMarker(const QString &bracket)
+const TagMarker *FindTagMarker(QStringView bracket)
 {
+    if (!MayHoldTag(bracket))
+        return nullptr;
     for (const TagMarker &tag : kTagMarkers) {
         if (bracket.startsWith(tag.marker))
             return &tag;
@@ -43,6 +56,17 @@ const TagMarker *FindTagMarker(const QString &bracket)
     return nullptr;
 }
 
+// For the few units of a stamp: QStringView::indexOf(QChar) costs more to set up than
+// such a short search takes.
+qsizetype IndexOf(QStringView text, QChar c)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == c)
+            return i;
+    }
+    return -1;
+}
+
 int ClampToInt(qint64 value)
 {
     return int(std::clamp<qint64>(value, std::numeric_limits<int>::min(),
@@ -52,7 +76,7 @@ int ClampToInt(qint64 value)
 // The digits after the point as milliseconds, by how many digits were written: one is
 // tenths, two hundredths, three milliseconds; digits past the third are finer than a
 // millisecond and dropped.
-int FractionMs(const QString &text)
+int FractionMs(QStringView text)
 {
     static constexpr int kScale[] = {0, 100, 10, 1};
     qsizetype i = 0;
@@ -70,24 +94,44 @@ int FractionMs(const QString &text)
     return sign * value * kScale[digits];
 }
 
-int StampMs(const QString &bracket)
+// "%d" skips leading blanks itself, so the pieces need not be trimmed as TextBeforeChar and
+// TextAfterChar would: minutes before the first ":", seconds up to the first "." after
+// it, the fraction after that ".".
+int StampMs(QStringView bracket)
 {
-    const qint64 minutes = ScanInt(TextBeforeChar(bracket, u':'));
-    const QString rest = TextAfterChar(bracket, u':');
-    const qint64 seconds = ScanInt(TextBeforeChar(rest, u'.'));
-    const int fraction = FractionMs(TextAfterChar(rest, u'.'));
+    const qsizetype colon = IndexOf(bracket, u':');
+    const qint64 minutes = ScanInt(colon < 0 ? bracket : bracket.first(colon));
+    const QStringView rest = colon < 0 ? QStringView() : bracket.sliced(colon + 1);
+    const qsizetype dot = IndexOf(rest, u'.');
+    const qint64 seconds = ScanInt(dot < 0 ? rest : rest.first(dot));
+    const int fraction = dot < 0 ? 0 : FractionMs(rest.sliced(dot + 1));
     return ClampToInt((minutes * 60 + seconds) * 1000 + fraction);
 }
 
-int VoiceKind(const QString &text)
+struct LyricText
 {
-    if (text.contains(QLatin1StringView("F:")))
-        return 2;
-    if (text.contains(QLatin1StringView("M:")))
-        return 1;
-    if (text.contains(QLatin1StringView("D:")))
-        return 3;
-    return 0;
+    QStringView text;
+    int kind = 0;
+};
+
+// What follows the first stamp: the text after its last "]" (further stamps in front of
+// the text go) and that text's voice, "F:" before "M:" before "D:". Most texts hold
+// neither "]" nor ":", which Qt's vectorised search rules out in one sweep each.
+LyricText TextAndVoice(QStringView rest)
+{
+    for (qsizetype close = rest.indexOf(u']'); close >= 0; close = rest.indexOf(u']'))
+        rest = rest.sliced(close + 1);
+    bool male = false;
+    bool duet = false;
+    for (qsizetype colon = rest.indexOf(u':', 1); colon >= 1;
+         colon = rest.indexOf(u':', colon + 1)) {
+        const QChar voice = rest[colon - 1];
+        if (voice == u'F')
+            return {rest, 2};
+        male = male || voice == u'M';
+        duet = duet || voice == u'D';
+    }
+    return {rest, male ? 1 : duet ? 3 : 0};
 }
 
 void ApplyOffset(TCLyricSet &set)
@@ -99,48 +143,65 @@ void ApplyOffset(TCLyricSet &set)
         set.lines[i].end = set.lines[i + 1].start;
 }
 
+void ParseLyricLine(TCLyricSet &set, QStringView line)
+{
+    const qsizetype close = IndexOf(line, u']');
+    if (close < 0 || IndexOf(line, u'[') < 0)
+        return;
+    // The first character is dropped whatever it is: it is expected to be "[".
+    const QStringView bracket = line.sliced(1, std::max<qsizetype>(0, close - 1));
+    if (const TagMarker *tag = FindTagMarker(bracket)) {
+        if (tag->field)
+            set.*(tag->field) = bracket.sliced(tag->marker.size()).toString();
+        return;
+    }
+    const LyricText text = TextAndVoice(line.sliced(close + 1));
+    TCLyric lyric;
+    lyric.start = StampMs(bracket);
+    lyric.kind = text.kind;
+    lyric.text = text.text.toString();
+    set.lines.append(std::move(lyric));
+}
+
+// The ".lrc" is opened once: when it opens, its read decides; only when it does not open
+// is the ".lrcx" tried.
+bool ReadLyricText(const QString &mediaPath, QString &text)
+{
+    QByteArray bytes;
+    switch (ReadFileBytes(ChangeExtension(mediaPath, QStringLiteral("lrc")), bytes)) {
+    case FileRead::Done:
+        text = DecodeAnsiText(bytes);
+        return true;
+    case FileRead::Failed:
+        return false;
+    case FileRead::NotOpened:
+        break;
+    }
+    if (ReadFileBytes(ChangeExtension(mediaPath, QStringLiteral("lrcx")), bytes) != FileRead::Done)
+        return false;
+    text = DecodeUnicodeText(bytes);
+    return true;
+}
+
 } // namespace
 
 void ParseLyricLines(TCLyricSet &set, const QStringList &lines)
 {
-    for (const QString &line : lines) {
-        const qsizetype close = line.indexOf(u']');
-        if (!line.contains(u'[') || close < 0)
-            continue;
-        // The first character is dropped whatever it is: it is expected to be "[".
-        const QString bracket = line.mid(1, std::max<qsizetype>(0, close - 1));
-        if (const TagMarker *tag = FindTagMarker(bracket)) {
-            if (tag->field)
-                set.*(tag->field) = bracket.mid(tag->marker.size());
-            continue;
-        }
-        QString text = line.mid(close + 1);
-        // Only the first stamp of a line counts; further stamps in front of the text go.
-        const qsizetype lastClose = text.lastIndexOf(u']');
-        if (lastClose >= 0)
-            text = text.mid(lastClose + 1);
-        TCLyric lyric;
-        lyric.start = StampMs(bracket);
-        lyric.kind = VoiceKind(text);
-        lyric.text = text;
-        set.lines.append(lyric);
-    }
+    set.lines.reserve(set.lines.size() + lines.size());
+    for (const QString &line : lines)
+        ParseLyricLine(set, line);
 }
 
 bool LoadLyrics(TCLyricSet &set, const QString &mediaPath)
 {
     set.lines.clear();
-    QStringList fileLines;
-    const QString lrc = ChangeExtension(mediaPath, QStringLiteral("lrc"));
-    const QString lrcx = ChangeExtension(mediaPath, QStringLiteral("lrcx"));
-    bool read = false;
-    if (FileExists(lrc))
-        read = ReadAnsiLines(lrc, fileLines);
-    else if (FileExists(lrcx))
-        read = ReadUnicodeLines(lrcx, fileLines);
-    if (!read)
+    QString text;
+    if (!ReadLyricText(mediaPath, text))
         return false;
-    ParseLyricLines(set, fileLines);
+    const QList<QStringView> lines = SplitLineViews(text);
+    set.lines.reserve(lines.size());
+    for (QStringView line : lines)
+        ParseLyricLine(set, line);
     ApplyOffset(set);
     return true;
 }

@@ -36,13 +36,21 @@ bool ReadShowLines(const QString &path, QStringList &lines)
     if (QFileInfo(file).isDir() || !file.open(QIODevice::ReadOnly))
         return false;
     const QByteArray bytes = file.readAll();
+    const bool readFailed = file.error() != QFileDevice::NoError;
     file.close();
+    // The bytes in hand are what ReadUnicodeLines would read again.
+    const auto unicodeLines = [&] {
+        if (readFailed)
+            return false;
+        lines = SplitLines(DecodeUnicodeText(bytes));
+        return true;
+    };
     if (bytes.contains('\0') || HasUtf16ByteOrderMark(bytes))
-        return ReadUnicodeLines(path, lines);
+        return unicodeLines();
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString text = utf8.decode(bytes);
     if (utf8.hasError())
-        return ReadUnicodeLines(path, lines);
+        return unicodeLines();
     lines = SplitLines(text.startsWith(QChar(0xFEFF)) ? text.mid(1) : text);
     return true;
 }
@@ -64,27 +72,61 @@ QString GroupListPath(const QString &line, const QString &docFolder)
     return line;
 }
 
+// The four parts of a single-file line, as views into it.
 struct ShowLine
 {
-    QString group;
-    QString playList;
-    QString songPath;
-    QString songTime;
+    QStringView group;
+    QStringView playList;
+    QStringView songPath;
+    QStringView songTime;
 };
+
+// TrimLeft, TextBeforeChar, TextAfterChar and FirstWord on views: a show holds thousands
+// of lines, and only the four parts of each are kept.
+QStringView TrimmedLeft(QStringView text)
+{
+    qsizetype i = 0;
+    while (i < text.size() && text[i].isSpace())
+        ++i;
+    return text.sliced(i);
+}
+
+QStringView BeforeChar(QStringView text, QChar c)
+{
+    text = TrimmedLeft(text);
+    const qsizetype at = text.indexOf(c);
+    return at < 0 ? text : text.first(at);
+}
+
+QStringView AfterChar(QStringView text, QChar c)
+{
+    text = TrimmedLeft(text);
+    const qsizetype at = text.indexOf(c);
+    return at < 0 ? QStringView() : TrimmedLeft(text.sliced(at + 1));
+}
+
+QStringView FirstWordOf(QStringView text)
+{
+    text = TrimmedLeft(text);
+    qsizetype end = text.indexOf(u' ');
+    if (end < 0)
+        end = text.indexOf(u'\t');
+    return end < 0 ? text : text.first(end);
+}
 
 // "group" "playlist" "folder+file" time — nothing is escaped, so each part is the text
 // between one pair of quotes.
-ShowLine ParseShowLine(const QString &line)
+ShowLine ParseShowLine(QStringView line)
 {
     ShowLine parts;
-    QString rest = TextAfterChar(line, u'"');
-    parts.group = TextBeforeChar(rest, u'"');
-    rest = TextAfterChar(TextAfterChar(rest, u'"'), u'"');
-    parts.playList = TextBeforeChar(rest, u'"');
-    rest = TextAfterChar(TextAfterChar(rest, u'"'), u'"');
-    parts.songPath = TextBeforeChar(rest, u'"');
-    rest = TextAfterChar(rest, u'"');
-    parts.songTime = FirstWord(rest);
+    QStringView rest = AfterChar(line, u'"');
+    parts.group = BeforeChar(rest, u'"');
+    rest = AfterChar(AfterChar(rest, u'"'), u'"');
+    parts.playList = BeforeChar(rest, u'"');
+    rest = AfterChar(AfterChar(rest, u'"'), u'"');
+    parts.songPath = BeforeChar(rest, u'"');
+    rest = AfterChar(rest, u'"');
+    parts.songTime = FirstWordOf(rest);
     return parts;
 }
 
@@ -100,28 +142,44 @@ TCPlayListItem SongFromPath(const QString &path, const QString &time)
     return song;
 }
 
+// As FindGroupByName and FindPlayListByName compare; the exact match is the usual one and
+// far cheaper than folding case.
+bool SameName(const QString &a, QStringView b)
+{
+    return a == b || a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
 bool ReadSingleFileLayout(TCOptions &show, const QStringList &lines)
 {
     show.m_Groups.clear();
+    // The lines of one playlist mostly follow each other. Names are unique (ignoring case)
+    // within their level, so the previous line's group and playlist are tried first.
+    int g = -1;
+    int p = -1;
     for (const QString &line : lines) {
         // A line without any quote holds no song; taking it would add a nameless group.
         if (!line.contains(u'"'))
             continue;
         const ShowLine parts = ParseShowLine(line);
-        int g = show.FindGroupByName(parts.group);
+        if (g < 0 || !SameName(show.m_Groups.at(g).m_strName, parts.group)) {
+            g = show.FindGroupByName(parts.group.toString());
+            p = -1;
+        }
         if (g < 0) {
             show.m_Groups.append(TCPlayGroups());
             g = int(show.m_Groups.size()) - 1;
-            show.m_Groups[g].m_strName = parts.group;
+            show.m_Groups[g].m_strName = parts.group.toString();
         }
         TCPlayGroups &group = show.m_Groups[g];
-        int p = group.FindPlayListByName(parts.playList);
+        if (p < 0 || !SameName(group.m_PlayLists.at(p).m_strName, parts.playList))
+            p = group.FindPlayListByName(parts.playList.toString());
         if (p < 0) {
             group.m_PlayLists.append(TCPlayList());
             p = int(group.m_PlayLists.size()) - 1;
-            group.m_PlayLists[p].m_strName = parts.playList;
+            group.m_PlayLists[p].m_strName = parts.playList.toString();
         }
-        group.m_PlayLists[p].m_Songs.append(SongFromPath(parts.songPath, parts.songTime));
+        group.m_PlayLists[p].m_Songs.append(
+            SongFromPath(parts.songPath.toString(), parts.songTime.toString()));
     }
     return true;
 }

@@ -110,15 +110,7 @@ public:
     }
     bool PromptText(int mode, const QString &line1, const QString &line2, QString &text) override
     {
-        TCDialogEnterUserText dialog(g_pMainFrame);
-        dialog.m_nMode = mode;
-        dialog.m_strLine1 = line1;
-        dialog.m_strLine2 = line2;
-        dialog.m_strText = text;
-        if (dialog.exec() != QDialog::Accepted)
-            return false;
-        text = dialog.m_strText;
-        return true;
+        return TCDialogEnterUserText::Ask(g_pMainFrame, mode, line1, line2, text);
     }
     void SetLatencyPropertyText(const QString &text) override { SetLatencyText(text); }
 };
@@ -206,6 +198,37 @@ void TCGigdeckDoc::StartInformationPane()
     TCGeneralReportsTab::AppendLine(QStringLiteral("...Gigdeck..."));
 }
 
+void TCGigdeckDoc::EnsureInformationPane()
+{
+    // The pane's content is made when the pane is first shown; a report must not be lost
+    // because the layout keeps that pane closed.
+    if (!TCGeneralReportsTab::Instance() && g_pMainFrame) {
+        g_pMainFrame->CreatePaneContent(Cmd::PaneInformation);
+        StartInformationPane();
+    }
+}
+
+void TCGigdeckDoc::ReportProblem(const QString &line, bool box)
+{
+    EnsureInformationPane();
+    TCGeneralReportsTab::AppendLine(line);
+    if (box)
+        QMessageBox::critical(DialogParent(), ProgramName(), line);
+}
+
+void TCGigdeckDoc::ReportLostNames(const QStringList &names)
+{
+    const QString lead =
+        QStringLiteral("The show file has no way to keep a double quote in a name. These "
+                       "names will not read back as they are written:");
+    EnsureInformationPane();
+    TCGeneralReportsTab::AppendLine(lead);
+    for (const QString &name : names)
+        TCGeneralReportsTab::AppendLine(name);
+    QMessageBox::warning(DialogParent(), ProgramName(),
+                         lead + QStringLiteral("\n\n") + names.join(QLatin1Char('\n')));
+}
+
 bool TCGigdeckDoc::OnNewDocument()
 {
     m_strPathName.clear();
@@ -223,31 +246,37 @@ bool TCGigdeckDoc::OnOpenDocument(const QString &path)
     SetTitle(FileNameOf(path));
     m_bModified = false;
     ResetViews();
-    LoadAndShow(path);
+    const bool read = LoadAndShow(path);
     StartInformationPane();
+    // The empty show alone would look like a show that lost its songs.
+    if (!read) {
+        ReportProblem(LoadString(Ids::UnableToProcessFile) + QLatin1Char(' ') +
+                          QDir::toNativeSeparators(path),
+                      false);
+    }
     return true;
 }
 
 bool TCGigdeckDoc::OnSaveDocument(const QString &path)
 {
+    const QString oldFileName = g_Options.m_strDocFileName;
+    const QString oldFolder = g_Options.m_strDocFolder;
     QStringList lostNames;
     const bool written = g_Options.SaveShowFile(path, &lostNames);
     // A show without groups writes nothing, and one without songs an empty file: both count
     // as saved. A show with songs that did not reach the disk is not saved, and the user must
     // know before closing the program.
     if (!written && ShowHasSongs()) {
-        QMessageBox::critical(DialogParent(), ProgramName(),
-                              LoadString(Ids::UnableToSaveFile) + QLatin1Char(' ') +
-                                  QDir::toNativeSeparators(path));
+        // The last loaded file stays the one on disk, not the one that failed.
+        g_Options.m_strDocFileName = oldFileName;
+        g_Options.m_strDocFolder = oldFolder;
+        ReportProblem(LoadString(Ids::UnableToSaveFile) + QLatin1Char(' ') +
+                          QDir::toNativeSeparators(path),
+                      true);
         return false;
     }
-    if (!lostNames.isEmpty()) {
-        QMessageBox::warning(
-            DialogParent(), ProgramName(),
-            QStringLiteral("The show file has no way to keep a double quote in a name. These "
-                           "names will not read back as they are written:\n\n") +
-                lostNames.join(QLatin1Char('\n')));
-    }
+    if (!lostNames.isEmpty())
+        ReportLostNames(lostNames);
     m_bModified = false;
     SetTitle(FileNameOf(m_strPathName.isEmpty() ? path : m_strPathName));
     return true;
@@ -370,18 +399,19 @@ void TCGigdeckDoc::ResetViews()
     g_Options.ClearShow();
 }
 
-void TCGigdeckDoc::LoadAndShow(const QString &path)
+bool TCGigdeckDoc::LoadAndShow(const QString &path)
 {
     if (!EnsureManagerTree())
-        return;
+        return true;
     if (!g_Options.LoadShowFile(path))
-        return;
+        return false;
     // The document file keeps song times but no totals; without this every caption would
     // read "Total Playlist Time:" with nothing after it until times were measured.
     g_Options.ComputeTotalTimes();
     g_pManagerTree->BuildTree(g_Options.m_Groups);
     ShowPlaylist(0, 0);
     UpdateTitle();
+    return true;
 }
 
 void TCGigdeckDoc::ShowDropPendingCursor(bool pending)

@@ -61,7 +61,8 @@ public:
 
     void MarkModified();
     void ResetViews();
-    void LoadAndShow(const QString &path);
+    // False only when the file could not be read (missing, unreadable, a folder).
+    bool LoadAndShow(const QString &path);
     void SetPendingName(const QString &name);
     bool SetDroppedFiles(const QStringList &entries);
     // Ends a pending paste or drop (the editing commands call this once the files or name
@@ -101,6 +102,11 @@ private:
     bool EnsureManagerTree() const;
     void ShowDropPendingCursor(bool pending);
     void StartInformationPane();
+    // Failures the performer must see go to the information pane, made for them if it was
+    // never shown, and with `box` also to a message box.
+    void ReportProblem(const QString &line, bool box);
+    void EnsureInformationPane();
+    void ReportLostNames(const QStringList &names);
 
     QString m_strPathName;
     QString m_strTitle;

@@ -9,7 +9,9 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QStringDecoder>
+#include <QtEndian>
 #include <algorithm>
+#include <cstring>
 #include <limits>
 
 namespace {
@@ -28,7 +30,7 @@ qsizetype LastSeparator(const QString &path)
 }
 
 // The dot that starts a file name's extension; a dot at position 0 (".mp3") is not one.
-qsizetype ExtensionDot(const QString &fileName)
+qsizetype ExtensionDot(QStringView fileName)
 {
     for (qsizetype i = fileName.size() - 1; i >= 1; --i) {
         if (fileName[i] == u'.')
@@ -37,44 +39,34 @@ qsizetype ExtensionDot(const QString &fileName)
     return -1;
 }
 
-bool ReadWholeFile(const QString &path, QByteArray &bytes)
-{
-    if (path.isEmpty()) // QFile would warn on the console
-        return false;
-    QFile file(NativePath(path));
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    bytes = file.readAll();
-    return file.error() == QFileDevice::NoError;
-}
-
 // Units are copied as they stand (no validation), so unpaired surrogates survive.
 QString DecodeUtf16Le(const QByteArray &bytes)
 {
     const qsizetype units = bytes.size() / 2; // a final odd byte is ignored
     QString text(units, Qt::Uninitialized);
-    for (qsizetype i = 0; i < units; ++i) {
-        const auto lo = uchar(bytes[2 * i]);
-        const auto hi = uchar(bytes[2 * i + 1]);
-        text[i] = QChar(char16_t(lo | (hi << 8)));
-    }
+    qFromLittleEndian<char16_t>(bytes.constData(), units, text.data());
     return text;
 }
 
 // A byte-order mark is skipped while no character has been read yet; line ends are not
-// characters. After the first character it is ordinary text.
-QString DropLeadingByteOrderMarks(const QString &text)
+// characters. After the first character it is ordinary text. Only the leading run of
+// marks and line ends can hold one, so the rest is never copied.
+QString DropLeadingByteOrderMarks(QString text)
 {
-    QString result;
-    result.reserve(text.size());
-    bool seenCharacter = false;
-    for (QChar c : text) {
-        if (!seenCharacter && c == kByteOrderMark)
-            continue;
-        if (c != u'\r' && c != u'\n')
-            seenCharacter = true;
-        result.append(c);
+    qsizetype lead = 0;
+    bool anyMark = false;
+    for (; lead < text.size(); ++lead) {
+        const QChar c = text.at(lead);
+        if (c == kByteOrderMark)
+            anyMark = true;
+        else if (c != u'\r' && c != u'\n')
+            break;
     }
+    if (!anyMark)
+        return text;
+    QString result = QStringView(text).first(lead).toString();
+    result.remove(QChar(kByteOrderMark));
+    result.append(QStringView(text).sliced(lead));
     return result;
 }
 
@@ -104,9 +96,10 @@ QString DecodeWindows1252(const QByteArray &bytes)
         0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
         0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
     QString text(bytes.size(), Qt::Uninitialized);
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
-        const auto byte = uchar(bytes[i]);
-        text[i] = QChar(byte >= 0x80 && byte <= 0x9F ? k80to9F[byte - 0x80] : char16_t(byte));
+    QChar *out = text.data();
+    for (const char b : bytes) {
+        const auto byte = uchar(b);
+        *out++ = QChar(byte >= 0x80 && byte <= 0x9F ? k80to9F[byte - 0x80] : char16_t(byte));
     }
     return text;
 }
@@ -130,7 +123,7 @@ QString FileNameOf(const QString &path)
 
 QString FolderOf(const QString &path)
 {
-    return TrimLeft(path.left(path.size() - FileNameOf(path).size()));
+    return TrimLeft(path.left(LastSeparator(path) + 1)); // what FileNameOf leaves
 }
 
 QString ExtensionOf(const QString &path)
@@ -148,10 +141,18 @@ QString StripExtension(const QString &path)
 
 QString ChangeExtension(const QString &path, const QString &extension)
 {
-    const QString name = FileNameOf(path);
+    const qsizetype nameStart = LastSeparator(path) + 1;
+    const QString folder = TrimLeft(path.left(nameStart));
+    const QStringView name = QStringView(path).sliced(nameStart);
     const qsizetype dot = ExtensionDot(name);
-    const QString base = dot < 0 ? name + u'.' : name.left(dot + 1);
-    return FolderOf(path) + base + extension;
+    QString result;
+    result.reserve(folder.size() + name.size() + 1 + extension.size());
+    result.append(folder);
+    if (dot < 0)
+        result.append(name).append(u'.');
+    else
+        result.append(name.first(dot + 1));
+    return result.append(extension);
 }
 
 bool FileExists(const QString &path)
@@ -237,43 +238,114 @@ QString ExpandFolders(QStringList &paths)
 
 // ---- Line files
 
+namespace {
+
+// True when one of the four UTF-16 units packed in `word` is below 14, the range of CR
+// and LF: the borrow of the subtraction sets a unit's top bit only then (the top bit of
+// a unit that already had it is masked out).
+bool AnyUnitBelow14(quint64 word)
+{
+    constexpr quint64 kOnes = 0x0001000100010001;
+    constexpr quint64 kTopBits = 0x8000800080008000;
+    return ((word - kOnes * 14) & ~word & kTopBits) != 0;
+}
+
+// The first CR or LF at or after `p`, else `end`. Lines are long and line ends rare, so
+// four units at a time are ruled out before any is looked at alone.
+const char16_t *FindLineEnd(const char16_t *p, const char16_t *end)
+{
+    while (p != end) {
+        if (end - p >= 4) {
+            quint64 word;
+            std::memcpy(&word, p, sizeof word);
+            if (!AnyUnitBelow14(word)) {
+                p += 4;
+                continue;
+            }
+        }
+        if (*p == u'\r' || *p == u'\n')
+            return p;
+        ++p;
+    }
+    return end;
+}
+
+} // namespace
+
+QList<QStringView> SplitLineViews(QStringView text)
+{
+    QList<QStringView> lines;
+    const char16_t *start = text.utf16();
+    const char16_t *const end = start + text.size();
+    for (const char16_t *p = FindLineEnd(start, end); p != end; p = FindLineEnd(start, end)) {
+        lines.append(QStringView(start, p));
+        if (*p == u'\r' && p + 1 != end && p[1] == u'\n')
+            ++p;
+        start = p + 1;
+    }
+    if (start != end)
+        lines.append(QStringView(start, end));
+    return lines;
+}
+
 QStringList SplitLines(const QString &text)
 {
+    const QList<QStringView> views = SplitLineViews(text);
     QStringList lines;
-    qsizetype start = 0;
-    const qsizetype size = text.size();
-    for (qsizetype i = 0; i < size; ++i) {
-        const QChar c = text[i];
-        if (c != u'\r' && c != u'\n')
-            continue;
-        lines.append(text.mid(start, i - start));
-        if (c == u'\r' && i + 1 < size && text[i + 1] == u'\n')
-            ++i;
-        start = i + 1;
-    }
-    if (start < size)
-        lines.append(text.mid(start));
+    lines.reserve(views.size());
+    for (QStringView line : views)
+        lines.append(line.toString());
     return lines;
+}
+
+FileRead ReadFileBytes(const QString &path, QByteArray &bytes)
+{
+    if (path.isEmpty()) // QFile would warn on the console
+        return FileRead::NotOpened;
+    QFile file(NativePath(path));
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        return FileRead::NotOpened;
+    // readAll() asks the file system twice before it reads; the size alone is enough for
+    // a plain file. Without one (a pipe, a device) readAll() reads until the end.
+    const qint64 size = file.size();
+    if (size > 0 && size < std::numeric_limits<qsizetype>::max()) {
+        bytes.resize(qsizetype(size));
+        const qint64 read = file.read(bytes.data(), size);
+        bytes.resize(qsizetype(std::max<qint64>(read, 0)));
+    } else {
+        bytes = file.readAll();
+    }
+    return file.error() == QFileDevice::NoError ? FileRead::Done : FileRead::Failed;
+}
+
+QString DecodeUnicodeText(const QByteArray &bytes)
+{
+    return DropLeadingByteOrderMarks(DecodeUtf16Le(bytes));
+}
+
+QString DecodeAnsiText(const QByteArray &bytes)
+{
+    QString text;
+    if (!DecodeStrictUtf8(bytes, text))
+        text = DecodeWindows1252(bytes);
+    return text;
 }
 
 bool ReadUnicodeLines(const QString &path, QStringList &lines)
 {
     QByteArray bytes;
-    if (!ReadWholeFile(path, bytes))
+    if (ReadFileBytes(path, bytes) != FileRead::Done)
         return false;
-    lines = SplitLines(DropLeadingByteOrderMarks(DecodeUtf16Le(bytes)));
+    lines = SplitLines(DecodeUnicodeText(bytes));
     return true;
 }
 
 bool ReadAnsiLines(const QString &path, QStringList &lines)
 {
     QByteArray bytes;
-    if (!ReadWholeFile(path, bytes))
+    if (ReadFileBytes(path, bytes) != FileRead::Done)
         return false;
-    QString text;
-    if (!DecodeStrictUtf8(bytes, text))
-        text = DecodeWindows1252(bytes);
-    lines = SplitLines(text);
+    lines = SplitLines(DecodeAnsiText(bytes));
     return true;
 }
 
@@ -369,6 +441,11 @@ bool SplitQuotedList(const QString &text, QStringList &items)
 }
 
 int ScanInt(const QString &text, bool *ok)
+{
+    return ScanInt(QStringView(text), ok);
+}
+
+int ScanInt(QStringView text, bool *ok)
 {
     constexpr qint64 kLimit = qint64(std::numeric_limits<int>::max()) + 1;
     qsizetype i = 0;

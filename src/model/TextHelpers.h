@@ -4,8 +4,11 @@
 // Stateless; all positions count UTF-16 units. Path separators are "/", "\" and ">";
 // paths handed to the file system go through NativePath() first.
 
+#include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
 // Paths
 QString FileNameOf(const QString &path);
@@ -32,6 +35,15 @@ bool WriteUnicodeLines(const QString &path, const QStringList &lines); // atomic
 // Splits text into lines: CR LF, lone CR and lone LF each end a line; the last line
 // is kept when it has text. Shared by the line-file readers.
 QStringList SplitLines(const QString &text);
+// The same lines as views into `text`, for readers that take many lines apart.
+QList<QStringView> SplitLineViews(QStringView text);
+
+// The steps of the line-file readers, for a reader that must tell a file that does not
+// open from one that cannot be read (the lyric loader) or that holds the bytes already.
+enum class FileRead { Done, NotOpened, Failed };
+FileRead ReadFileBytes(const QString &path, QByteArray &bytes);
+QString DecodeUnicodeText(const QByteArray &bytes); // UTF-16LE, leading byte-order marks gone
+QString DecodeAnsiText(const QByteArray &bytes);    // UTF-8 when valid, else Windows-1252
 
 // Words and lists
 QString TrimLeft(const QString &text);
@@ -45,6 +57,7 @@ bool SplitQuotedList(const QString &text, QStringList &items);
 // Reads a leading decimal integer as "%d" does: blanks skipped, optional sign, digits.
 // `ok` (when given) is false when no digit was found; the result is then 0.
 int ScanInt(const QString &text, bool *ok = nullptr);
+int ScanInt(QStringView text, bool *ok = nullptr);
 
 // Time texts
 QString FormatSeconds(int seconds);

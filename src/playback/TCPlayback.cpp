@@ -44,6 +44,23 @@ TCPlayListItem *FindCurrentSong()
     return nullptr;
 }
 
+// Whether the player's url names this song: NativePath(SongPath(song)) == url, without
+// building either text, since a lookup may ask it of every song of a large show.
+bool IsPlayingFrom(const TCPlayListItem &song, QStringView url)
+{
+    const QString &folder = song.m_strFolder;
+    const QString &name = song.m_strFileName;
+    if (folder.size() + name.size() != url.size())
+        return false;
+    // From the end: names in one folder differ there, folders share their starts.
+    for (qsizetype i = url.size(); i-- > 0;) {
+        const QChar c = i < folder.size() ? folder.at(i) : name.at(i - folder.size());
+        if ((c == u'\\' ? QChar(u'/') : c) != url.at(i))
+            return false;
+    }
+    return true;
+}
+
 int WholeSeconds(double seconds)
 {
     return int(qBound(double(INT_MIN), seconds, double(INT_MAX))); // truncates toward zero
@@ -602,22 +619,7 @@ void TCPlayback::UpdateLyricDisplay(int seconds)
     QList<TCLyric> lines;
     int first = -1;
     if (!url.isEmpty()) {
-        const TCPlayListItem *match = nullptr;
-        for (const TCPlayGroups &group : std::as_const(g_Options.m_Groups)) {
-            for (const TCPlayList &playList : group.m_PlayLists) {
-                for (const TCPlayListItem &song : playList.m_Songs) {
-                    if (NativePath(SongPath(song)) == url) {
-                        match = &song;
-                        break;
-                    }
-                }
-                if (match)
-                    break;
-            }
-            if (match)
-                break;
-        }
-        if (match)
+        if (const TCPlayListItem *match = FindPlayingSong(url))
             first = GetLyricWindow(match->m_Lyrics, time_ms, count, lines);
     } else {
         const int s = g_Options.CurrentSongIndex();
@@ -635,6 +637,37 @@ void TCPlayback::UpdateLyricDisplay(int seconds)
         TCGeneralReportsTab::AppendLine(QStringLiteral("\r\n"));
         TCGeneralReportsTab::AppendLine(QLatin1Char('\t') + line.text);
     }
+}
+
+// The first song of the show that the player's url names. The place found last is tried
+// first; editing may have moved songs since, so it counts only while it still names the url.
+const TCPlayListItem *TCPlayback::FindPlayingSong(const QString &url)
+{
+    const auto &groups = std::as_const(g_Options.m_Groups);
+    const SongPlace &last = m_LastPlayingPlace;
+    if (url == m_strLastPlayingUrl && last.group >= 0 && last.group < groups.size()) {
+        const auto &playLists = groups.at(last.group).m_PlayLists;
+        if (last.playList < playLists.size()) {
+            const auto &songs = playLists.at(last.playList).m_Songs;
+            if (last.song < songs.size() && IsPlayingFrom(songs.at(last.song), url))
+                return &songs.at(last.song);
+        }
+    }
+    m_strLastPlayingUrl.clear();
+    for (int g = 0; g < groups.size(); ++g) {
+        const auto &playLists = groups.at(g).m_PlayLists;
+        for (int p = 0; p < playLists.size(); ++p) {
+            const auto &songs = playLists.at(p).m_Songs;
+            for (int s = 0; s < songs.size(); ++s) {
+                if (IsPlayingFrom(songs.at(s), url)) {
+                    m_strLastPlayingUrl = url;
+                    m_LastPlayingPlace = {g, p, s};
+                    return &songs.at(s);
+                }
+            }
+        }
+    }
+    return nullptr;
 }
 
 // Instant start ----------------------------------------------------------------------------

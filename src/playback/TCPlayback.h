@@ -11,6 +11,7 @@
 
 class MediaPlayer;
 class PlaybackHost;
+struct TCPlayListItem;
 
 class TCPlayback
 {
@@ -78,6 +79,7 @@ private:
     void FinishMeasuring();
     void MuteForMeasuring();
     void RestoreVolume();
+    const TCPlayListItem *FindPlayingSong(const QString &url);
 
     PlaybackHost &m_host;
     // Measuring plays every file it times; the output stays muted meanwhile and gets this
@@ -91,4 +93,14 @@ private:
     QString m_strSkippedFile;
     // Songs in a row that could not be played: auto play gives up after a whole show of them.
     int m_nUnplayableRun = 0;
+    // Where the lyric display last found the player's url in the show (indices into
+    // m_Groups); a hint only, checked on every use.
+    struct SongPlace
+    {
+        int group = -1;
+        int playList = -1;
+        int song = -1;
+    };
+    QString m_strLastPlayingUrl;
+    SongPlace m_LastPlayingPlace;
 };

@@ -15,6 +15,12 @@ namespace {
 
 constexpr int kInitialVolume = 100;
 
+QString &SinkDescriptionSetting()
+{
+    static QString description;
+    return description;
+}
+
 } // namespace
 
 TCWMPPaneContainer::TCWMPPaneContainer(std::unique_ptr<MediaPlayer> player, QWidget *parent)
@@ -57,5 +63,16 @@ QWidget *CreatePlayerPane(QWidget *parent)
 {
     if (g_pPlayerPane)
         return CreatePlayerPane(parent, nullptr);
-    return CreatePlayerPane(parent, GstMediaPlayer::create());
+    return CreatePlayerPane(parent, GstMediaPlayer::create(PlayerSinkDescription()));
+}
+
+void SetPlayerSinkDescription(const QString &description)
+{
+    SinkDescriptionSetting() = description;
+}
+
+QString PlayerSinkDescription()
+{
+    const QString &set = SinkDescriptionSetting();
+    return set.isEmpty() ? qEnvironmentVariable("GIGDECK_AUDIO_SINK") : set;
 }

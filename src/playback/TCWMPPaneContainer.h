@@ -33,5 +33,11 @@ extern TCWMPPaneContainer *g_pPlayerPane;
 // with none when GStreamer lacks playbin or codecs). The first pane made becomes
 // g_pPlayerPane; later calls hand that one over to the new parent, since there is one player.
 QWidget *CreatePlayerPane(QWidget *parent);
+// The audio sink of the player CreatePlayerPane(parent) makes, as a gst-launch description:
+// the one set here, else the environment's GIGDECK_AUDIO_SINK (so that a machine without
+// sound, a benchmark or a test run can play into "fakesink sync=true"), else the audio output.
+// Read when the player is made.
+void SetPlayerSinkDescription(const QString &description);
+QString PlayerSinkDescription();
 // The same with a given player (tests, other outputs).
 QWidget *CreatePlayerPane(QWidget *parent, std::unique_ptr<MediaPlayer> player);

@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+#include <vector>
 
 namespace {
 
@@ -190,8 +191,25 @@ QString PlaylistTableModel::CellText(int row, int column) const
 
 void PlaylistTableModel::SetRowColours(const QList<RowColour> &colours)
 {
-    for (Row &row : m_Rows)
+    // What each row showed before, so that only rows whose colours change are repainted:
+    // moving the current song recolours three or four rows, not the whole list.
+    struct Shown
+    {
+        bool hasColour;
+        Colour background;
+        Colour text;
+        bool operator==(const Shown &o) const
+        {
+            return hasColour == o.hasColour &&
+                   (!hasColour || (background == o.background && text == o.text));
+        }
+    };
+    std::vector<Shown> before;
+    before.reserve(m_Rows.size());
+    for (Row &row : m_Rows) {
+        before.push_back({row.hasColour, row.background, row.text});
         row.hasColour = false;
+    }
     for (const RowColour &c : colours) {
         if (c.row < 0 || c.row >= m_Rows.size())
             continue;
@@ -200,7 +218,19 @@ void PlaylistTableModel::SetRowColours(const QList<RowColour> &colours)
         row.background = c.background;
         row.text = c.text;
     }
-    EmitColoursChanged();
+    int first = -1;
+    int last = -1;
+    for (int i = 0; i < m_Rows.size(); ++i) {
+        const Row &row = m_Rows.at(i);
+        if (before[size_t(i)] == Shown{row.hasColour, row.background, row.text})
+            continue;
+        if (first < 0)
+            first = i;
+        last = i;
+    }
+    if (first >= 0)
+        emit dataChanged(index(first, 0), index(last, kColumnCount - 1),
+                         {Qt::ForegroundRole, Qt::BackgroundRole});
 }
 
 bool PlaylistTableModel::RowColourOf(int row, RowColour &out) const
@@ -209,14 +239,6 @@ bool PlaylistTableModel::RowColourOf(int row, RowColour &out) const
         return false;
     out = {row, m_Rows.at(row).background, m_Rows.at(row).text};
     return true;
-}
-
-void PlaylistTableModel::EmitColoursChanged()
-{
-    if (m_Rows.isEmpty())
-        return;
-    emit dataChanged(index(0, 0), index(int(m_Rows.size()) - 1, kColumnCount - 1),
-                     {Qt::ForegroundRole, Qt::BackgroundRole});
 }
 
 void PlaylistTableModel::SetPlaylistHeader(const QString &text)

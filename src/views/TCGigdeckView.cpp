@@ -311,10 +311,10 @@ void TCGigdeckView::ApplyListColours()
     QPalette pal = palette();
     const QColor background = PlaylistTableModel::ToQColor(g_Options.m_crBackground);
     const QColor text = PlaylistTableModel::ToQColor(g_Options.m_crText);
-    if (pal.color(QPalette::Base) == background && pal.color(QPalette::Text) == text) {
-        viewport()->update();
+    // Unchanged colours need no repaint here: the rows whose marks moved repaint from the
+    // model's change.
+    if (pal.color(QPalette::Base) == background && pal.color(QPalette::Text) == text)
         return;
-    }
     pal.setColor(QPalette::Base, background);
     pal.setColor(QPalette::Window, background);
     pal.setColor(QPalette::Text, text);

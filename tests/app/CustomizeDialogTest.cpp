@@ -7,6 +7,7 @@
 #include "res/CommandTable.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QKeySequenceEdit>
 #include <QLabel>
@@ -15,7 +16,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSettings>
+#include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QToolBar>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -172,6 +175,21 @@ TEST_F(CustomizeDialogTest, TakesOneKeyCombinationAtATime)
     EXPECT_EQ(Message(), "Currently assigned to: Load Last Window State");
 }
 
+TEST_F(CustomizeDialogTest, APressedKeyCountsAtOnceAndTheNextPressReplacesIt)
+{
+    dialog->SelectCommand(Cmd::AutoSongAdvance);
+    auto *edit = Find<QKeySequenceEdit>("newKey");
+    QTest::keyClick(edit, Qt::Key_P);
+    EXPECT_EQ(edit->keySequence(), Key("P"));
+    EXPECT_EQ(Message(), "Currently assigned to: Play");
+    EXPECT_TRUE(Find<QPushButton>("assign")->isEnabled());
+    QTest::keyClick(edit, Qt::Key_K, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(edit->keySequence(), Key("Ctrl+Shift+K"));
+    EXPECT_EQ(Message(), "");
+    Find<QPushButton>("assign")->click();
+    EXPECT_EQ(router->Keys(Cmd::AutoSongAdvance), QList({Key("Ctrl+K"), Key("Ctrl+Shift+K")}));
+}
+
 TEST_F(CustomizeDialogTest, ToolbarsShowHideAndReset)
 {
     auto *list = Find<QListWidget>("toolbars");
@@ -256,4 +274,64 @@ TEST_F(CustomizeDialogTest, LoadingEmptySettingsChangesNothing)
     EXPECT_EQ(router->Keys(Cmd::Play), QList({Key("P"), Key("F5")}));
     EXPECT_EQ(CurrentToolbarLook(frame.get()), ToolbarLook{});
     EXPECT_EQ(frame->findChild<QToolBar *>("ToolBar128")->iconSize(), QSize(20, 20));
+}
+
+// The running program: a key given in the dialog, and one taken away, still hold after the
+// window is closed and the program starts again.
+TEST(CustomizeInTheProgramTest, AKeyReboundInTheDialogRunsItsCommandAfterARestart)
+{
+    apptest::FreshStart();
+    TCMainFrame::playerPaneFactory = [](QWidget *parent) { return new QLabel(parent); };
+    const QKeySequence newKey = Key("Ctrl+Shift+R");
+    const QKeySequence oldKey = Key("Ctrl+F");
+    auto app = apptest::StartProgram();
+    ASSERT_EQ(app->Router()->CommandForKey(newKey), 0);
+    ASSERT_EQ(app->Router()->CommandForKey(oldKey), Cmd::AutoRecycle);
+
+    // View > Toolbars > Customize..., Keyboard page: pick Auto Recycle, remove Ctrl+F, press
+    // Ctrl+Shift+R and assign it.
+    bool answered = false;
+    testsupport::answerNextModal([&answered](QDialog *dialog) {
+        if (!qobject_cast<TCCustomizeDialog *>(dialog))
+            return;
+        answered = true;
+        dialog->findChild<QTabWidget *>("pages")->setCurrentIndex(1);
+        auto *commands = dialog->findChild<QTreeWidget *>("commands");
+        const QList<QTreeWidgetItem *> found = commands->findItems(
+            FindCommand(Cmd::AutoRecycle)->label(), Qt::MatchExactly | Qt::MatchRecursive);
+        ASSERT_EQ(found.size(), 1);
+        commands->scrollToItem(found.first());
+        QTest::mouseClick(commands->viewport(), Qt::LeftButton, {},
+                          commands->visualItemRect(found.first()).center());
+        auto *keys = dialog->findChild<QListWidget *>("keys");
+        ASSERT_EQ(keys->count(), 1);
+        QTest::mouseClick(keys->viewport(), Qt::LeftButton, {},
+                          keys->visualItemRect(keys->item(0)).center());
+        QTest::mouseClick(dialog->findChild<QPushButton *>("remove"), Qt::LeftButton);
+        auto *edit = dialog->findChild<QKeySequenceEdit *>("newKey");
+        edit->setFocus();
+        QTest::keyClick(edit, Qt::Key_R, Qt::ControlModifier | Qt::ShiftModifier);
+        QTest::mouseClick(dialog->findChild<QPushButton *>("assign"), Qt::LeftButton);
+    });
+    ASSERT_TRUE(app->Router()->Execute(Cmd::Customize));
+    ASSERT_TRUE(answered);
+    ASSERT_EQ(app->Router()->Keys(Cmd::AutoRecycle), QList({newKey}));
+
+    ASSERT_TRUE(app->MainFrame()->close());
+    app.reset();
+    app = apptest::StartProgram();
+    TCMainFrame *frame = app->MainFrame();
+    frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+    QWidget *focus = QApplication::focusWidget() ? QApplication::focusWidget() : frame;
+
+    const bool before = g_Options.m_bAutoRecycle;
+    QTest::keyClick(focus, Qt::Key_R, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(g_Options.m_bAutoRecycle, !before) << "the new key runs Auto Recycle";
+    QTest::keyClick(focus, Qt::Key_F, Qt::ControlModifier);
+    EXPECT_EQ(g_Options.m_bAutoRecycle, !before) << "the key taken from it runs nothing";
+
+    app.reset();
+    TCMainFrame::playerPaneFactory = nullptr;
+    apptest::FreshStart();
 }

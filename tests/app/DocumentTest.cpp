@@ -127,6 +127,11 @@ protected:
         g_Options.ClearShow();
     }
     int Rows() const { return g_pView ? g_pView->model()->rowCount() : -1; }
+    static QString PaneText()
+    {
+        return TCGeneralReportsTab::Instance() ? TCGeneralReportsTab::Instance()->toPlainText()
+                                               : QString();
+    }
 
     QTemporaryDir dir;
     std::unique_ptr<TCGigdeckApp> app;
@@ -208,9 +213,15 @@ TEST_F(DocumentTest, FailedSaveIsReportedAndTheShowStaysModified)
     QString text;
     apptest::AnswerMessageBox(QMessageBox::Ok, &text);
     EXPECT_FALSE(doc->OnSaveDocument(blocked));
-    EXPECT_EQ(text, QStringLiteral("Unable to save file: ") + QDir::toNativeSeparators(blocked));
+    const QString report =
+        QStringLiteral("Unable to save file: ") + QDir::toNativeSeparators(blocked);
+    EXPECT_EQ(text, report);
+    EXPECT_TRUE(PaneText().contains(report));
     EXPECT_TRUE(doc->IsModified());
     EXPECT_TRUE(g_pMainFrame->windowTitle().endsWith('*'));
+    // The last loaded file is still the one on disk.
+    EXPECT_EQ(g_Options.m_strDocFolder + g_Options.m_strDocFileName,
+              QFileInfo(show).absoluteFilePath());
 
     // Through Save As the document also keeps its old name.
     const QString before = doc->GetPathName();
@@ -232,7 +243,40 @@ TEST_F(DocumentTest, NamesWithADoubleQuoteAreWarnedAbout)
     apptest::AnswerMessageBox(QMessageBox::Ok, &text);
     EXPECT_TRUE(doc->DoFileSave());
     EXPECT_TRUE(text.contains(QStringLiteral("The \"Best\" Of")));
+    EXPECT_TRUE(PaneText().contains(QStringLiteral("The \"Best\" Of")));
     EXPECT_FALSE(doc->IsModified());
+}
+
+TEST_F(DocumentTest, ShowThatCannotBeReadIsReportedInThePane)
+{
+    QDir(dir.path()).mkdir("Folder.gdk");
+    const QString locked = testsupport::writeFile(dir, "Locked.gdk", "x");
+    QFile::setPermissions(locked, QFileDevice::Permissions());
+    const bool lockedReadable = QFile(locked).open(QIODevice::ReadOnly); // as root it is
+    const QString empty = testsupport::writeFile(dir, "Empty.gdk", "");
+    struct Case
+    {
+        QString path;
+        bool reported;
+    };
+    const Case cases[] = {
+        {dir.filePath("Nowhere.gdk"), true},
+        {dir.filePath("Folder.gdk"), true},
+        {locked, !lockedReadable},
+        {empty, false}, // read, just without songs
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        ASSERT_TRUE(app->OpenDocumentFile(show));
+        EXPECT_TRUE(app->OpenDocumentFile(c.path));
+        EXPECT_TRUE(g_Options.m_Groups.isEmpty());
+        EXPECT_FALSE(doc->IsModified());
+        // Written after the pane was started afresh for the new show.
+        const QString report =
+            QStringLiteral("Unable to process file named: ") + QDir::toNativeSeparators(c.path);
+        EXPECT_TRUE(PaneText().startsWith(QStringLiteral("...Gigdeck...")));
+        EXPECT_EQ(PaneText().contains(report), c.reported);
+    }
 }
 
 TEST_F(DocumentTest, SavePromptYesNoCancel)

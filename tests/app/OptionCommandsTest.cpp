@@ -10,9 +10,16 @@
 #include "views/PlaylistTableModel.h"
 #include "views/TCGigdeckView.h"
 
+#include <QAction>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
 #include <gtest/gtest.h>
 #include <memory>
 #include <variant>
@@ -50,6 +57,27 @@ void Answer(const QString &answer, PromptSeen *seen = nullptr, bool ok = true)
         ok);
 }
 
+// The options these tests change.
+void CopyOptions(const TCOptions &from, TCOptions &to)
+{
+    for (BoolMember m : {&TCOptions::m_bAutoSongAdvance, &TCOptions::m_bAutoPlayPlayList,
+                         &TCOptions::m_bAutoRecycle, &TCOptions::m_bWhiteOnBlack,
+                         &TCOptions::m_bDynamicPlayColours, &TCOptions::m_bImmediatePlay,
+                         &TCOptions::m_bPlaylistManagerImmediatePlay,
+                         &TCOptions::m_bConfirmFileRemove, &TCOptions::m_bLoadLastFileOnProgramRun,
+                         &TCOptions::m_bLoadLastWindowState, &TCOptions::m_bFoldersSaveFormat})
+        to.*m = from.*m;
+    for (IntMember m : {&TCOptions::m_nDisableEditing, &TCOptions::m_nResetOnNextStart,
+                        &TCOptions::m_nPlayListFontSize, &TCOptions::m_nLyricsFontSize,
+                        &TCOptions::m_nNumberLyricLines})
+        to.*m = from.*m;
+    to.m_crBackground = from.m_crBackground;
+    to.m_crText = from.m_crText;
+    to.m_strValidMediaFileExtensions = from.m_strValidMediaFileExtensions;
+    to.m_strPlayListFontTypeName = from.m_strPlayListFontTypeName;
+    to.m_strLyricsFontTypeName = from.m_strLyricsFontTypeName;
+}
+
 class OptionCommandsTest : public ::testing::Test
 {
 protected:
@@ -70,28 +98,6 @@ protected:
         host.reset();
         g_Options.ClearShow();
         CopyOptions(*saved, g_Options);
-    }
-
-    // The options these tests change.
-    static void CopyOptions(const TCOptions &from, TCOptions &to)
-    {
-        for (BoolMember m :
-             {&TCOptions::m_bAutoSongAdvance, &TCOptions::m_bAutoPlayPlayList,
-              &TCOptions::m_bAutoRecycle, &TCOptions::m_bWhiteOnBlack,
-              &TCOptions::m_bDynamicPlayColours, &TCOptions::m_bImmediatePlay,
-              &TCOptions::m_bPlaylistManagerImmediatePlay, &TCOptions::m_bConfirmFileRemove,
-              &TCOptions::m_bLoadLastFileOnProgramRun, &TCOptions::m_bLoadLastWindowState,
-              &TCOptions::m_bFoldersSaveFormat})
-            to.*m = from.*m;
-        for (IntMember m : {&TCOptions::m_nDisableEditing, &TCOptions::m_nResetOnNextStart,
-                            &TCOptions::m_nPlayListFontSize, &TCOptions::m_nLyricsFontSize,
-                            &TCOptions::m_nNumberLyricLines})
-            to.*m = from.*m;
-        to.m_crBackground = from.m_crBackground;
-        to.m_crText = from.m_crText;
-        to.m_strValidMediaFileExtensions = from.m_strValidMediaFileExtensions;
-        to.m_strPlayListFontTypeName = from.m_strPlayListFontTypeName;
-        to.m_strLyricsFontTypeName = from.m_strLyricsFontTypeName;
     }
 
     // A playlist of three songs in the view, song 1 current, and the information pane.
@@ -356,4 +362,143 @@ TEST_F(OptionCommandsTest, ResetDeletesTheOptionsFileAtCloseAndTwiceCancelsIt)
     QFile::remove(path);
     EXPECT_TRUE(SaveOptions(g_Options, path));
     EXPECT_TRUE(QFile::exists(path));
+}
+
+namespace {
+
+// The running program: the toggles as the performer reaches them, on the main window's menus
+// and toolbars.
+class OptionsInTheMainWindowTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        apptest::FreshStart();
+        saved = std::make_unique<TCOptions>();
+        CopyOptions(g_Options, *saved);
+        TCMainFrame::playerPaneFactory = [](QWidget *parent) { return new QLabel(parent); };
+        app = apptest::StartProgram();
+        frame = app->MainFrame();
+        frame->resize(1400, 1000);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(frame));
+    }
+    void TearDown() override
+    {
+        app.reset();
+        TCMainFrame::playerPaneFactory = nullptr;
+        CopyOptions(*saved, g_Options);
+        apptest::FreshStart();
+    }
+
+    QList<QMenu *> MenusWith(QAction *action) const
+    {
+        QList<QMenu *> menus;
+        for (QMenu *menu : frame->menuBar()->findChildren<QMenu *>()) {
+            if (menu->actions().contains(action))
+                menus << menu;
+        }
+        return menus;
+    }
+    QList<QToolButton *> ButtonsFor(QAction *action) const
+    {
+        QList<QToolButton *> buttons;
+        for (QToolBar *bar : frame->findChildren<QToolBar *>()) {
+            if (auto *button = qobject_cast<QToolButton *>(bar->widgetForAction(action)))
+                buttons << button;
+        }
+        return buttons;
+    }
+
+    // The mark a menu item shows when its menu opens.
+    static bool MenuMark(QMenu *menu, QAction *action)
+    {
+        menu->popup(QPoint(10, 10));
+        QCoreApplication::processEvents();
+        const bool checked = action->isChecked();
+        menu->hide();
+        return checked;
+    }
+    static void ClickMenuItem(QMenu *menu, QAction *action)
+    {
+        menu->popup(QPoint(10, 10));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+        EXPECT_FALSE(menu->isVisible());
+    }
+
+    static void Set(std::variant<BoolMember, IntMember> member, bool on)
+    {
+        if (auto *b = std::get_if<BoolMember>(&member)) {
+            if (*b == &TCOptions::m_bWhiteOnBlack)
+                g_Options.SetWhiteOnBlack(on);
+            else
+                g_Options.**b = on;
+        } else {
+            g_Options.*std::get<IntMember>(member) = on ? 1 : 0;
+        }
+    }
+
+    std::unique_ptr<TCOptions> saved;
+    std::unique_ptr<TCGigdeckApp> app;
+    TCMainFrame *frame = nullptr;
+};
+
+} // namespace
+
+TEST_F(OptionsInTheMainWindowTest, EveryToggleShowsItsOptionOnItsMenuItemAndToolbarButton)
+{
+    struct Places
+    {
+        Toggle toggle;
+        QAction *action;
+        QToolButton *button;
+        QMenu *menu; // null: toolbar only
+    };
+    QList<Places> toggles;
+    for (const Toggle &t : kToggles) {
+        SCOPED_TRACE(t.id);
+        QAction *action = app->Router()->Action(t.id);
+        ASSERT_NE(action, nullptr);
+        const QList<QToolButton *> buttons = ButtonsFor(action);
+        const QList<QMenu *> menus = MenusWith(action);
+        ASSERT_EQ(buttons.size(), 1);
+        ASSERT_TRUE(buttons.first()->isVisible());
+        // Save in a hierarchical format has no menu item.
+        ASSERT_EQ(menus.size(), t.id == Cmd::FoldersSaveFormat ? 0 : 1);
+        toggles.append({t, action, buttons.first(), menus.value(0)});
+    }
+    // Toolbar buttons follow on the router's idle update, menu items as their menu opens.
+    const auto expectMarks = [](const Places &p, bool on) {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return p.button->isChecked() == on; }, 3000));
+        if (p.menu) {
+            EXPECT_EQ(MenuMark(p.menu, p.action), on);
+        }
+    };
+
+    for (const Places &p : toggles) {
+        SCOPED_TRACE(p.toggle.id);
+        const bool before = IsOn(p.toggle.member);
+        expectMarks(p, before);
+        QTest::mouseClick(p.button, Qt::LeftButton);
+        EXPECT_EQ(IsOn(p.toggle.member), !before);
+        expectMarks(p, !before);
+        if (p.menu)
+            ClickMenuItem(p.menu, p.action);
+        else
+            QTest::mouseClick(p.button, Qt::LeftButton);
+        EXPECT_EQ(IsOn(p.toggle.member), before);
+        expectMarks(p, before);
+    }
+
+    // Options changed elsewhere (not through the command) show all the same.
+    QList<bool> before;
+    for (const Places &p : toggles) {
+        before << IsOn(p.toggle.member);
+        Set(p.toggle.member, !before.last());
+    }
+    for (qsizetype i = 0; i < toggles.size(); ++i) {
+        SCOPED_TRACE(toggles[i].toggle.id);
+        expectMarks(toggles[i], !before[i]);
+        Set(toggles[i].toggle.member, before[i]);
+    }
 }

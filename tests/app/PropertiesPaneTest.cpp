@@ -5,9 +5,11 @@
 #include "model/TCOptions.h"
 #include "model/TextHelpers.h"
 #include "views/TCGigdeckView.h"
+#include "views/TCPlayListManagerTreeView.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -293,4 +295,68 @@ TEST_F(PropertiesPaneTest, DestroyingThePaneClearsEveryHandle)
         EXPECT_EQ(handle, nullptr);
     EXPECT_FALSE(bool(g_RefreshProperties));
     RefreshProperties(); // and nothing fails afterwards
+}
+
+// The running program with a show: the pane follows the playlist the tree shows and the song
+// the tree is pressed on.
+TEST(PropertiesPaneInTheProgramTest, FollowsTheShownPlaylistAndThePressedTreeSong)
+{
+    apptest::FreshStart();
+    TCMainFrame::playerPaneFactory = [](QWidget *parent) { return new QLabel(parent); };
+    QTemporaryDir dir;
+    const QString a = testsupport::writeWav(dir, "songs/a.wav", 0.1);
+    const QString b = testsupport::writeWav(dir, "songs/b.wav", 0.1);
+    const QString c = testsupport::writeWav(dir, "songs/c.wav", 0.1);
+    testsupport::writeFile(dir, "songs/a.lrc", "[ar:Band A]\r\n[ti:Alpha]\r\n[00:01.00]la\r\n");
+    testsupport::writeFile(dir, "songs/c.lrc", "[ti:Gamma]\r\n");
+    const QString show = apptest::WriteShow(dir, "Evening.gdk",
+                                            {{"Rock", "Set 1", a, "00:01"},
+                                             {"Rock", "Set 1", b, "00:01"},
+                                             {"Rock", "Set 2", c, "00:01"}});
+    auto app = apptest::StartProgram(show);
+    TCMainFrame *frame = app->MainFrame();
+    frame->resize(1200, 800);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(frame));
+    ASSERT_NE(TCPropertiesPane::Instance(), nullptr) << "a first start shows every pane";
+    const TCOptions &o = g_Options;
+    EXPECT_EQ(TCPropertiesPane::ValueOf(o.m_pItemDocFileName), "Evening.gdk");
+    EXPECT_EQ(TCPropertiesPane::ValueOf(o.m_pItemPlayListName), "Set 1");
+    EXPECT_EQ(TCPropertiesPane::ValueOf(o.m_pItemSongFileName), "a.wav");
+    EXPECT_EQ(TCPropertiesPane::ValueOf(o.m_pItemArtist), "Band A");
+    EXPECT_EQ(TCPropertiesPane::ValueOf(o.m_pItemTitle), "Alpha");
+
+    // A double click on "Set 2" shows that playlist, and the pane with it.
+    TCPlayListManagerTreeView *tree = g_pManagerTree;
+    ASSERT_NE(tree, nullptr);
+    tree->expandAll();
+    const auto label = [tree](QTreeWidgetItem *item) {
+        tree->scrollToItem(item);
+        const QRect r = tree->visualItemRect(item);
+        return QPoint(r.left() + tree->iconSize().width() + 12, r.center().y());
+    };
+    QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {},
+                       label(o.m_Groups[0].m_PlayLists[1].m_hTreeItem));
+    ASSERT_EQ(o.m_nCurrentPlayList, 1);
+    EXPECT_EQ(TCPropertiesPane::ValueOf(o.m_pItemPlayListName), "Set 2");
+    EXPECT_EQ(TCPropertiesPane::ValueOf(o.m_pItemSongFileName), "c.wav");
+    EXPECT_EQ(TCPropertiesPane::ValueOf(o.m_pItemArtist), "");
+    EXPECT_EQ(TCPropertiesPane::ValueOf(o.m_pItemTitle), "Gamma");
+
+    // A press on a song of the other playlist shows where it is; the tags stay the current
+    // song's.
+    const TCPlayListItem &songB = o.m_Groups[0].m_PlayLists[0].m_Songs[1];
+    tree->scrollToItem(songB.m_hTreeItem);
+    const QPoint onSongB = tree->visualItemRect(songB.m_hTreeItem).center();
+    QTest::mousePress(tree->viewport(), Qt::LeftButton, {}, onSongB);
+    EXPECT_EQ(TCPropertiesPane::ValueOf(o.m_pItemPlayListName), "Set 1");
+    EXPECT_EQ(TCPropertiesPane::ValueOf(o.m_pItemSongFileName), "b.wav");
+    EXPECT_EQ(TCPropertiesPane::ValueOf(o.m_pItemSongFolder), songB.m_strFolder);
+    EXPECT_EQ(TCPropertiesPane::ValueOf(o.m_pItemTitle), "Gamma");
+    QTest::mouseRelease(tree->viewport(), Qt::LeftButton, {}, onSongB);
+    EXPECT_EQ(o.m_nCurrentPlayList, 1) << "a press only shows the song";
+
+    app.reset();
+    TCMainFrame::playerPaneFactory = nullptr;
+    g_Options.ClearShow();
+    apptest::FreshStart();
 }

@@ -768,4 +768,68 @@ TEST_F(LyricDisplayTest, PlayerAddressMustMatchASongExactly)
     EXPECT_TRUE(PaneText().contains("M:first"));
 }
 
+TEST_F(LyricDisplayTest, PlayerAddressMatchesInTheFileSystemsFormOnly)
+{
+    const QString dir = m_dir.path();
+    struct Case
+    {
+        QString folder, url;
+        bool shown;
+    };
+    const Case cases[] = {
+        {dir + "/", dir + "/Song.wav", true},
+        {QString(dir).replace('/', '\\') + "\\", dir + "/Song.wav", true},
+        {dir + "/", QString(dir).replace('/', '\\') + "\\Song.wav", false},
+        {dir + "/", dir + "/Song.wa", false},
+        {dir + "/", dir + "/Song.wavs", false},
+        {dir + "/", dir + "Song.wav", false},
+    };
+    for (const Case &c : cases) {
+        SongAt(0, 0, 0).m_strFolder = c.folder;
+        player.load(c.url);
+        TCGeneralReportsTab::ClearMessages();
+        playback.m_nLastLyricIndex = -1;
+        playback.UpdateLyricDisplay(3);
+        EXPECT_EQ(PaneText().contains("M:first"), c.shown)
+            << c.folder.toStdString() << " " << c.url.toStdString();
+    }
+}
+
+TEST_F(LyricDisplayTest, LinesFollowThePlayingFileWhileTheShowChanges)
+{
+    auto shownAfterTick = [&] {
+        TCGeneralReportsTab::ClearMessages();
+        playback.m_nLastLyricIndex = -1;
+        playback.UpdateLyricDisplay(3);
+        return PaneText();
+    };
+    EXPECT_TRUE(shownAfterTick().contains("M:first"));
+
+    // A song put in front moves the playing one: its own lines still show.
+    TCPlayListItem other = SongAt(0, 0, 0);
+    other.m_strFileName = QStringLiteral("Other.wav");
+    other.m_Lyrics.lines = {{QStringLiteral("other line"), 0, TCLyric::kOpenEnd, 0}};
+    QList<TCPlayListItem> &songs = g_Options.m_Groups[0].m_PlayLists[0].m_Songs;
+    songs.prepend(other);
+    QString shown = shownAfterTick();
+    EXPECT_TRUE(shown.contains("M:first")) << shown.toStdString();
+    EXPECT_FALSE(shown.contains("other line"));
+
+    // Moved into a playlist of its own further on, it is still found.
+    TCPlayList later;
+    later.m_Songs.append(songs.takeAt(1));
+    g_Options.m_Groups[0].m_PlayLists.append(later);
+    EXPECT_TRUE(shownAfterTick().contains("M:first"));
+
+    // Gone from the show: no lines at all.
+    g_Options.m_Groups[0].m_PlayLists.removeLast();
+    shown = shownAfterTick();
+    EXPECT_FALSE(shown.contains("first"));
+    EXPECT_FALSE(shown.contains("other line"));
+
+    // Another file plays: its song's lines.
+    player.load(PathOf("Other.wav"));
+    EXPECT_TRUE(shownAfterTick().contains("other line"));
+}
+
 } // namespace

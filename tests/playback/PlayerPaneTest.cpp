@@ -101,4 +101,49 @@ TEST(PlayerPaneTest, ShowsTheLoadedFileWithElapsedAndRemainingTime)
     EXPECT_EQ(g_pPlayerPane, nullptr);
 }
 
+TEST(PlayerPaneTest, AudioSinkIsTheOneSetElseTheEnvironmentsElseTheOutput)
+{
+    // Puts the setting and the environment back however the test ends.
+    struct Restore
+    {
+        bool hadEnv = qEnvironmentVariableIsSet("GIGDECK_AUDIO_SINK");
+        QByteArray env = qgetenv("GIGDECK_AUDIO_SINK");
+        ~Restore()
+        {
+            SetPlayerSinkDescription(QString());
+            if (hadEnv)
+                qputenv("GIGDECK_AUDIO_SINK", env);
+            else
+                qunsetenv("GIGDECK_AUDIO_SINK");
+        }
+    } restore;
+    struct Case
+    {
+        QString set;
+        const char *env; // nullptr: not in the environment
+        QString expected;
+    };
+    const Case cases[] = {
+        {{}, nullptr, {}},
+        {{}, "fakesink sync=true", "fakesink sync=true"},
+        {"fakesink", "alsasink", "fakesink"},
+    };
+    for (const Case &c : cases) {
+        SetPlayerSinkDescription(c.set);
+        if (c.env)
+            qputenv("GIGDECK_AUDIO_SINK", c.env);
+        else
+            qunsetenv("GIGDECK_AUDIO_SINK");
+        EXPECT_EQ(PlayerSinkDescription(), c.expected) << c.set.toStdString();
+    }
+
+    // The description is what the player is made with: one that names no element leaves the
+    // pane without a player, as a missing GStreamer would.
+    SetPlayerSinkDescription(QStringLiteral("no-such-sink-element"));
+    auto frame = std::make_unique<QWidget>();
+    ASSERT_EQ(CreatePlayerPane(frame.get()), g_pPlayerPane);
+    EXPECT_EQ(PanePlayer(), nullptr);
+    frame.reset();
+}
+
 } // namespace
