@@ -12,6 +12,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
+#include <QThread>
+#include <QThreadPool>
 
 namespace {
 
@@ -130,6 +132,7 @@ ShowLine ParseShowLine(QStringView line)
     return parts;
 }
 
+// The song's names and time; its file status and lyrics come from CheckSongsAndLyrics.
 TCPlayListItem SongFromPath(const QString &path, const QString &time)
 {
     TCPlayListItem song;
@@ -137,9 +140,47 @@ TCPlayListItem SongFromPath(const QString &path, const QString &time)
     song.m_strFolder = FolderOf(path);
     song.m_strExtension = ExtensionOf(path);
     song.m_strSongTime = time;
-    CheckSongFile(song, path);
-    LoadLyrics(song.m_Lyrics, path);
     return song;
+}
+
+struct SongToCheck
+{
+    int group;
+    int playList;
+    int song;
+    QString path;
+};
+
+// Opening every song's file and its lyric file is most of what loading a large show costs,
+// and each song's files concern that song alone, so the work is spread over the cores. The
+// workers touch only their own song records; the show's arrays do not change meanwhile.
+void CheckSongsAndLyrics(TCOptions &show, const QList<SongToCheck> &songs)
+{
+    QList<TCPlayListItem *> records;
+    records.reserve(songs.size());
+    for (const SongToCheck &s : songs)
+        records.append(&show.m_Groups[s.group].m_PlayLists[s.playList].m_Songs[s.song]);
+    const auto check = [&](qsizetype first, qsizetype last) {
+        for (qsizetype i = first; i < last; ++i) {
+            CheckSongFile(*records[i], songs[i].path);
+            LoadLyrics(records[i]->m_Lyrics, songs[i].path);
+        }
+    };
+    constexpr qsizetype kSongsPerWorker = 256;
+    const qsizetype cores = qMax(1, QThread::idealThreadCount());
+    const int workers = int(qBound(qsizetype(1), songs.size() / kSongsPerWorker, cores));
+    if (workers == 1) {
+        check(0, songs.size());
+        return;
+    }
+    QThreadPool pool;
+    pool.setMaxThreadCount(workers);
+    const qsizetype chunk = (songs.size() + workers - 1) / workers;
+    for (qsizetype first = 0; first < songs.size(); first += chunk) {
+        const qsizetype last = qMin(songs.size(), first + chunk);
+        pool.start([&check, first, last] { check(first, last); });
+    }
+    pool.waitForDone();
 }
 
 // As FindGroupByName and FindPlayListByName compare; the exact match is the usual one and
@@ -156,6 +197,8 @@ bool ReadSingleFileLayout(TCOptions &show, const QStringList &lines)
     // within their level, so the previous line's group and playlist are tried first.
     int g = -1;
     int p = -1;
+    QList<SongToCheck> toCheck;
+    toCheck.reserve(lines.size());
     for (const QString &line : lines) {
         // A line without any quote holds no song; taking it would add a nameless group.
         if (!line.contains(u'"'))
@@ -178,9 +221,12 @@ bool ReadSingleFileLayout(TCOptions &show, const QStringList &lines)
             p = int(group.m_PlayLists.size()) - 1;
             group.m_PlayLists[p].m_strName = parts.playList.toString();
         }
-        group.m_PlayLists[p].m_Songs.append(
-            SongFromPath(parts.songPath.toString(), parts.songTime.toString()));
+        QList<TCPlayListItem> &playListSongs = group.m_PlayLists[p].m_Songs;
+        const QString path = parts.songPath.toString();
+        playListSongs.append(SongFromPath(path, parts.songTime.toString()));
+        toCheck.append({g, p, int(playListSongs.size()) - 1, path});
     }
+    CheckSongsAndLyrics(show, toCheck);
     return true;
 }
 

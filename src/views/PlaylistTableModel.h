@@ -74,7 +74,6 @@ private:
     };
 
     bool IsValidCell(int row, int column) const;
-    void EmitColoursChanged();
 
     QList<Row> m_Rows;
     QString m_strPlaylistHeader;

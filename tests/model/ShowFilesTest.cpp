@@ -103,6 +103,38 @@ TEST_F(ShowFilesTest, SongsCarryTheLyricsBesideTheirFiles)
     EXPECT_EQ(lyrics.lines[0].text, "Hello");
 }
 
+// A large show checks its songs on several threads; every song must still get its own
+// status and lyrics.
+TEST_F(ShowFilesTest, LargeShowGivesEverySongItsOwnStatusAndLyrics)
+{
+    QStringList lines;
+    for (int i = 0; i < 1200; ++i) {
+        const QString name = QStringLiteral("s%1.mp3").arg(i);
+        if (i % 3 != 0)
+            writeFile(dir, "many/" + name, "x");
+        if (i % 2 == 0)
+            writeFile(dir, QStringLiteral("many/s%1.lrc").arg(i),
+                      QStringLiteral("[ti:T%1]\r\n[00:01.00]line %1\r\n").arg(i).toUtf8());
+        lines << QStringLiteral("\"G%1\" \"P\" \"%2\" 00:01")
+                     .arg(i % 4)
+                     .arg(dir.filePath("many/" + name));
+    }
+    ASSERT_TRUE(g_Options.LoadShowFile(writeFile(dir, "many.gdk", Lines(lines))));
+    ASSERT_EQ(g_Options.m_Groups.size(), 4);
+    for (int i = 0; i < 1200; ++i) {
+        const TCPlayListItem &song = g_Options.m_Groups[i % 4].m_PlayLists[0].m_Songs[i / 4];
+        ASSERT_EQ(song.m_strFileName, QStringLiteral("s%1.mp3").arg(i));
+        EXPECT_EQ(song.m_strStatus, LoadString(i % 3 != 0 ? 124 : 119)) << i;
+        if (i % 2 == 0) {
+            ASSERT_EQ(song.m_Lyrics.lines.size(), 1) << i;
+            EXPECT_EQ(song.m_Lyrics.lines[0].text, QStringLiteral("line %1").arg(i));
+            EXPECT_EQ(song.m_Lyrics.title, QStringLiteral("T%1").arg(i));
+        } else {
+            EXPECT_TRUE(song.m_Lyrics.lines.isEmpty()) << i;
+        }
+    }
+}
+
 TEST_F(ShowFilesTest, MissingEmptyAndFolderFilesLoadAsTheyShould)
 {
     EXPECT_FALSE(g_Options.LoadShowFile(dir.filePath("nothing.gdk")));
