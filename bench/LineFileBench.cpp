@@ -6,6 +6,7 @@
 //
 // usage: LineFileBench [rounds]
 
+#include "BenchFiles.h"
 #include "lyrics/LyricFile.h"
 #include "model/TextHelpers.h"
 
@@ -25,23 +26,6 @@ namespace {
 
 constexpr qint64 kLineFileBytes = 20'000'000;
 constexpr int kLyricFiles = 10'000;
-
-QByteArray Utf16Le(const QString &text)
-{
-    QByteArray bytes;
-    bytes.reserve(text.size() * 2);
-    for (QChar c : text) {
-        bytes.append(char(c.unicode() & 0xFF));
-        bytes.append(char(c.unicode() >> 8));
-    }
-    return bytes;
-}
-
-bool WriteBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
 
 // Show-file lines with a few letters outside Latin-1, a byte-order mark first.
 QString WriteLineFile(const QString &folder, qsizetype &lineCount)

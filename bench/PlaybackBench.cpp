@@ -10,6 +10,7 @@
 //
 // usage: PlaybackBench [rounds]
 
+#include "BenchFiles.h"
 #include "app/TCGigdeckApp.h"
 #include "model/TCGigdeckDoc.h"
 #include "model/TCOptions.h"
@@ -147,27 +148,6 @@ void Idle(int ms)
     QEventLoop loop;
     QTimer::singleShot(ms, &loop, &QEventLoop::quit);
     loop.exec();
-}
-
-QString WriteTone(const QString &path, double seconds, int rate = 22050)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    const qint32 samples = qint32(seconds * rate);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return {};
-    QDataStream out(&file);
-    out.setByteOrder(QDataStream::LittleEndian);
-    out.writeRawData("RIFF", 4);
-    out << qint32(36 + samples * 2);
-    out.writeRawData("WAVEfmt ", 8);
-    out << qint32(16) << qint16(1) << qint16(1) << qint32(rate) << qint32(rate * 2) << qint16(2)
-        << qint16(16);
-    out.writeRawData("data", 4);
-    out << qint32(samples * 2);
-    for (qint32 i = 0; i < samples; ++i)
-        out << qint16(3000 * std::sin(2 * M_PI * 440.0 * i / rate));
-    return path;
 }
 
 // A stereo 44.1 kHz, 192 kbit/s MP3 made with GStreamer's own encoder, as a ripped song is.

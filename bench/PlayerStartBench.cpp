@@ -4,6 +4,7 @@
 //
 // usage: PlayerStartBench [fixtures-folder] [rounds]
 
+#include "BenchFiles.h"
 #include "platform/GstMediaPlayer.h"
 
 #include <QCoreApplication>
@@ -22,27 +23,6 @@
 namespace {
 
 constexpr int kTimeoutMs = 10000;
-
-QString writeTone(const QString &path, double seconds)
-{
-    const int rate = 22050;
-    const qint32 samples = qint32(seconds * rate);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return {};
-    QDataStream out(&file);
-    out.setByteOrder(QDataStream::LittleEndian);
-    out.writeRawData("RIFF", 4);
-    out << qint32(36 + samples * 2);
-    out.writeRawData("WAVEfmt ", 8);
-    out << qint32(16) << qint16(1) << qint16(1) << qint32(rate) << qint32(rate * 2) << qint16(2)
-        << qint16(16);
-    out.writeRawData("data", 4);
-    out << qint32(samples * 2);
-    for (qint32 i = 0; i < samples; ++i)
-        out << qint16(3000 * std::sin(2 * M_PI * 440.0 * i / rate));
-    return path;
-}
 
 // Spins the event loop (which reads the bus) until `done`; false on time-out.
 bool spinUntil(const std::function<bool()> &done)
@@ -118,7 +98,7 @@ int main(int argc, char **argv)
     const int rounds = args.size() > 2 ? std::max(1, args.at(2).toInt()) : 15;
 
     QTemporaryDir dir;
-    QStringList files = {writeTone(dir.filePath("tone.wav"), 2.0)};
+    QStringList files = {WriteTone(dir.filePath("tone.wav"), 2.0)};
     for (const char *name : {"tone.mp3", "tone.wma", "tone.mid"})
         if (QFileInfo::exists(QDir(fixtures).filePath(name)))
             files.append(QDir(fixtures).filePath(name));

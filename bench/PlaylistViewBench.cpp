@@ -10,6 +10,7 @@
 //
 // usage: PlaylistViewBench [rounds]
 
+#include "BenchFiles.h"
 #include "app/OptionsStore.h"
 #include "app/TCGigdeckApp.h"
 #include "model/TCOptions.h"
@@ -122,38 +123,6 @@ void BenchView(int rounds)
                 marks.callMs, marks.settledMs);
     std::printf("    idle event loop                        %7.2f ms\n", idle.settledMs);
     g_Options.ClearShow();
-}
-
-QByteArray Utf16Le(const QString &text)
-{
-    QByteArray bytes;
-    bytes.reserve(text.size() * 2);
-    for (QChar c : text) {
-        bytes.append(char(c.unicode() & 0xFF));
-        bytes.append(char(c.unicode() >> 8));
-    }
-    return bytes;
-}
-
-bool WriteBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-QByteArray LyricBytes(int n)
-{
-    QString text =
-        QStringLiteral("[ti:Glasswater %1]\r\n[ar:Tallowmere]\r\n[offset:100]\r\n").arg(n);
-    for (int line = 0; line < 40; ++line) {
-        const int cs = 1200 + line * 530;
-        text += QStringLiteral("[%1:%2.%3]Over the glass water, line %4\r\n")
-                    .arg(cs / 6000, 2, 10, QLatin1Char('0'))
-                    .arg(cs / 100 % 60, 2, 10, QLatin1Char('0'))
-                    .arg(cs % 100, 2, 10, QLatin1Char('0'))
-                    .arg(line);
-    }
-    return text.toUtf8();
 }
 
 // The songs with their lyric files, and the same show under two names, so that every open

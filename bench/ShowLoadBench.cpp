@@ -8,6 +8,7 @@
 // usage: ShowLoadBench [rounds] [--only=loader|floor]
 //   --only runs one side alone, for counting its system calls (strace -c -f).
 
+#include "BenchFiles.h"
 #include "lyrics/LyricFile.h"
 #include "model/TCOptions.h"
 
@@ -38,38 +39,6 @@ struct Song
     QString lrc;
     QString lrcx;
 };
-
-QByteArray Utf16Le(const QString &text)
-{
-    QByteArray bytes;
-    bytes.reserve(text.size() * 2);
-    for (QChar c : text) {
-        bytes.append(char(c.unicode() & 0xFF));
-        bytes.append(char(c.unicode() >> 8));
-    }
-    return bytes;
-}
-
-bool WriteBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-QByteArray LyricBytes(int n)
-{
-    QString text =
-        QStringLiteral("[ti:Glasswater %1]\r\n[ar:Tallowmere]\r\n[offset:100]\r\n").arg(n);
-    for (int line = 0; line < 40; ++line) {
-        const int cs = 1200 + line * 530;
-        text += QStringLiteral("[%1:%2.%3]Over the glass water, line %4\r\n")
-                    .arg(cs / 6000, 2, 10, QLatin1Char('0'))
-                    .arg(cs / 100 % 60, 2, 10, QLatin1Char('0'))
-                    .arg(cs % 100, 2, 10, QLatin1Char('0'))
-                    .arg(line);
-    }
-    return text.toUtf8();
-}
 
 // Writes the songs, the lyric files and the show; returns the show's path.
 QString WriteShow(const QString &folder, std::vector<Song> &songs)
