@@ -8,7 +8,7 @@ PACKAGES=(
   qt6-base-dev libqt6svg6
   libgstreamer1.0-dev libgstreamer-plugins-base1.0-dev
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-bad
-  gstreamer1.0-plugins-ugly gstreamer1.0-libav timgm6mb-soundfont
+  gstreamer1.0-plugins-ugly gstreamer1.0-libav gstreamer1.0-alsa timgm6mb-soundfont
   fonts-liberation adwaita-icon-theme
   libgtest-dev libgmock-dev libbenchmark-dev
   sox
