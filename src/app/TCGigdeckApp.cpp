@@ -35,19 +35,10 @@ TCGigdeckApp *g_pApp = nullptr;
 namespace {
 
 const QString kRecentFileSection = QStringLiteral("Recent File List");
-const QString kPlacementSection = QStringLiteral("MainWindowFrameLayout");
 
 QSettings Profile()
 {
     return QSettings(QStringLiteral("Corvane"), QStringLiteral("Gigdeck"));
-}
-
-QString OpenFilter()
-{
-    const QStringList parts = LoadString(Ids::DocTemplate).split(QLatin1Char('\n'));
-    const QString documents =
-        parts.size() > 3 ? parts.at(3) : QStringLiteral("Gigdeck Files (*.gdk)");
-    return documents + QStringLiteral(";;All Files (*)");
 }
 
 bool SameFile(const QString &a, const QString &b)
@@ -188,12 +179,10 @@ bool TCGigdeckApp::InitInstance(const QString &file)
     m_pFrame->SetRecentFiles(m_RecentFiles);
     connect(m_pFrame.get(), &TCMainFrame::recentFileChosen, this, &TCGigdeckApp::OpenRecentFile);
 
-    if (file.isEmpty()) {
-        m_pDoc->SetTitle(QStringLiteral("Untitled"));
+    if (file.isEmpty())
         m_pDoc->OnNewDocument();
-    } else if (!OpenDocumentFile(file)) {
+    else if (!OpenDocumentFile(file))
         return false;
-    }
 
     if (m_settings.showWindow)
         m_pFrame->show();
@@ -204,7 +193,7 @@ bool TCGigdeckApp::InitInstance(const QString &file)
         OpenLastLoadedFile();
 
     if (g_Options.m_bLoadLastWindowState && g_Options.m_bOptionsFileFound) {
-        RestoreWindowPlacement(m_pFrame.get(), kPlacementSection);
+        RestoreWindowPlacement(m_pFrame.get(), OptionKey::MainWindowFrameLayout);
         if (g_Options.m_bLiveViewMode)
             m_pFrame->CloseAllPanes();
     }
@@ -292,13 +281,13 @@ void TCGigdeckApp::OnFileNew()
 {
     if (!m_pDoc || !m_pDoc->SaveModified())
         return;
-    m_pDoc->SetTitle(QStringLiteral("Untitled"));
     m_pDoc->OnNewDocument();
 }
 
 void TCGigdeckApp::OnFileOpen()
 {
-    QFileDialog dialog(m_pFrame.get(), QStringLiteral("Open"), QString(), OpenFilter());
+    QFileDialog dialog(m_pFrame.get(), QStringLiteral("Open"), QString(),
+                       TCGigdeckDoc::FileDialogFilter());
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())

@@ -47,7 +47,6 @@ namespace {
 const QString kCommandBars = QStringLiteral("CommandBars");
 const QString kNormalLayout = QStringLiteral("NormalLayout");
 const QString kBarState = QStringLiteral("State");
-const QString kPlacementSection = QStringLiteral("MainWindowFrameLayout");
 // saveState versions, so that a layout of another kind is refused rather than misread.
 constexpr int kLayoutVersion = 1;
 
@@ -114,6 +113,15 @@ QTime TimeOfSeconds(int seconds)
     if (seconds < 0)
         return QTime(0, 0);
     return QTime(0, (seconds % 3600) / 60, seconds % 60);
+}
+
+// A mark in whole seconds: minutes and seconds only, as SetRepeat*Time shows it.
+int SecondsOf(const QTimeEdit *control)
+{
+    if (!control)
+        return 0;
+    const QTime t = control->time();
+    return t.minute() * 60 + t.second();
 }
 
 QString RecentEntryText(int index, const QString &path)
@@ -403,18 +411,12 @@ void TCMainFrame::SetRepeatEndTime(int seconds)
 
 int TCMainFrame::GetRepeatStartTime() const
 {
-    if (!m_ctlRepeatStart)
-        return 0;
-    const QTime t = m_ctlRepeatStart->time();
-    return t.minute() * 60 + t.second();
+    return SecondsOf(m_ctlRepeatStart);
 }
 
 int TCMainFrame::GetRepeatEndTime() const
 {
-    if (!m_ctlRepeatEnd)
-        return 0;
-    const QTime t = m_ctlRepeatEnd->time();
-    return t.minute() * 60 + t.second();
+    return SecondsOf(m_ctlRepeatEnd);
 }
 
 // ---- Panes and live view
@@ -553,7 +555,7 @@ void TCMainFrame::closeEvent(QCloseEvent *event)
     if (g_Options.m_bLiveViewMode)
         ShowAllPanes();
     SaveLayout();
-    SaveWindowPlacement(this, kPlacementSection);
+    SaveWindowPlacement(this, OptionKey::MainWindowFrameLayout);
     // After a reset the file is deleted instead, which also reads as false.
     const bool resetArmed = g_Options.m_nResetOnNextStart != 0;
     if (!SaveOptions() && !resetArmed) {

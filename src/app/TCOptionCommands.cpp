@@ -18,9 +18,14 @@ namespace {
 // The enter-text dialog's title for a property prompt.
 constexpr int kPropertyMode = 3;
 
-void OnBool(CommandMap &map, int id, bool TCOptions::*member)
+// `then` runs after the inversion, for options whose change must show at once.
+void OnBool(CommandMap &map, int id, bool TCOptions::*member, void (*then)() = nullptr)
 {
-    map.On(id, [member] { g_Options.*member = !(g_Options.*member); });
+    map.On(id, [member, then] {
+        g_Options.*member = !(g_Options.*member);
+        if (then)
+            then();
+    });
     map.OnUpdate(id, [member](CommandUI &ui) { ui.SetCheck(g_Options.*member); });
 }
 
@@ -70,13 +75,20 @@ void RefreshPlayMarks()
         g_pView->RefreshPlayMarks();
 }
 
+// After m_bWhiteOnBlack changed: the colours that follow it, in the pane and the rows.
+void ApplyWhiteOnBlack()
+{
+    g_Options.SetWhiteOnBlack(g_Options.m_bWhiteOnBlack);
+    ApplyLyricsStyle();
+    RefreshPlayMarks();
+}
+
 } // namespace
 
 void ToggleWhiteOnBlack()
 {
-    g_Options.SetWhiteOnBlack(!g_Options.m_bWhiteOnBlack);
-    ApplyLyricsStyle();
-    RefreshPlayMarks();
+    g_Options.m_bWhiteOnBlack = !g_Options.m_bWhiteOnBlack;
+    ApplyWhiteOnBlack();
 }
 
 void PromptMediaFileTypes()
@@ -127,13 +139,8 @@ void InstallOptionCommands(CommandMap &map)
     // The reset happens when the program closes: SaveOptions deletes the options file.
     OnFlag(map, Cmd::ResetGigdeck, &TCOptions::m_nResetOnNextStart);
 
-    OnBool(map, Cmd::WhiteOnBlack, &TCOptions::m_bWhiteOnBlack);
-    map.On(Cmd::WhiteOnBlack, ToggleWhiteOnBlack);
-    OnBool(map, Cmd::DynamicColours, &TCOptions::m_bDynamicPlayColours);
-    map.On(Cmd::DynamicColours, [] {
-        g_Options.m_bDynamicPlayColours = !g_Options.m_bDynamicPlayColours;
-        RefreshPlayMarks();
-    });
+    OnBool(map, Cmd::WhiteOnBlack, &TCOptions::m_bWhiteOnBlack, ApplyWhiteOnBlack);
+    OnBool(map, Cmd::DynamicColours, &TCOptions::m_bDynamicPlayColours, RefreshPlayMarks);
 
     map.On(Cmd::MediaFileTypes, PromptMediaFileTypes);
     map.On(Cmd::PlayListFontSize, PromptPlayListFontSize);

@@ -1,5 +1,8 @@
 #include "dialogs/TCDialogEnterUserText.h"
 
+#include "res/StringIds.h"
+#include "res/StringTable.h"
+
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -85,13 +88,13 @@ QString TCDialogEnterUserText::TitleForMode(int mode)
 {
     switch (mode) {
     case 0:
-        return QStringLiteral("Create A Group Of Playlists ");
+        return LoadString(Ids::TitleCreateGroup);
     case 1:
-        return QStringLiteral("Create A Set List");
+        return LoadString(Ids::TitleCreateSetList);
     case 2:
-        return QStringLiteral("Set Song Latency");
+        return LoadString(Ids::SongLatencyTitle);
     default:
-        return QStringLiteral("Enter property");
+        return LoadString(Ids::TitleEnterProperty);
     }
 }
 

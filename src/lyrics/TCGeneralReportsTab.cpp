@@ -1,6 +1,7 @@
 #include "lyrics/TCGeneralReportsTab.h"
 
 #include "model/MessageSink.h"
+#include "res/StringIds.h"
 #include "res/StringTable.h"
 
 #include <QFont>
@@ -61,7 +62,7 @@ TCGeneralReportsTab *TCGeneralReportsTab::Create(QWidget *parent)
     pane->clearEntries();
     pane->applyStyle(g_Options.m_strLyricsFontTypeName, g_Options.m_nLyricsFontSize,
                      g_Options.m_crText, g_Options.m_crBackground);
-    pane->appendEntry(QStringLiteral("...Gigdeck..."));
+    pane->appendEntry(LoadString(Ids::InfoBanner));
     SetMessageSink([](const QString &line) { AppendLine(line); });
     return pane;
 }

@@ -6,23 +6,14 @@
 #include "model/MessageSink.h"
 #include "model/TCOptions.h"
 #include "model/TextHelpers.h"
-#include "platform/Paths.h"
+#include "res/StringIds.h"
 #include "res/StringTable.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QStringDecoder>
 #include <QThread>
 #include <QThreadPool>
 
 namespace {
-
-constexpr int kBadFileType = 102;
-constexpr int kNotTextFile = 103;
-constexpr int kCannotLoadGroupList = 112;
-constexpr int kCannotLoadPlayList = 113;
-constexpr int kPlayListExtension = 139;
-constexpr int kGroupListExtension = 140;
 
 bool HasUtf16ByteOrderMark(const QByteArray &bytes)
 {
@@ -31,29 +22,22 @@ bool HasUtf16ByteOrderMark(const QByteArray &bytes)
 
 // Show files are UTF-16 as the program writes them; a file with no NUL byte and no
 // UTF-16 byte-order mark that is valid UTF-8 was written by hand or by another tool,
-// and reading it unit by unit as UTF-16 would only give garbled names.
+// and reading it unit by unit as UTF-16 would only give garbled names. A file that
+// opens but cannot be read through fails whatever its bytes so far.
 bool ReadShowLines(const QString &path, QStringList &lines)
 {
-    QFile file(NativePath(path));
-    if (QFileInfo(file).isDir() || !file.open(QIODevice::ReadOnly))
+    QByteArray bytes;
+    if (ReadFileBytes(path, bytes) != FileRead::Done)
         return false;
-    const QByteArray bytes = file.readAll();
-    const bool readFailed = file.error() != QFileDevice::NoError;
-    file.close();
-    // The bytes in hand are what ReadUnicodeLines would read again.
-    const auto unicodeLines = [&] {
-        if (readFailed)
-            return false;
-        lines = SplitLines(DecodeUnicodeText(bytes));
-        return true;
-    };
-    if (bytes.contains('\0') || HasUtf16ByteOrderMark(bytes))
-        return unicodeLines();
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString text = utf8.decode(bytes);
-    if (utf8.hasError())
-        return unicodeLines();
-    lines = SplitLines(text.startsWith(QChar(0xFEFF)) ? text.mid(1) : text);
+    if (!bytes.contains('\0') && !HasUtf16ByteOrderMark(bytes)) {
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        const QString text = utf8.decode(bytes); // drops a UTF-8 byte-order mark
+        if (!utf8.hasError()) {
+            lines = SplitLines(text);
+            return true;
+        }
+    }
+    lines = SplitLines(DecodeUnicodeText(bytes));
     return true;
 }
 
@@ -242,7 +226,7 @@ void ReadGroupListLayout(TCOptions &show, const QStringList &lines)
         if (group.LoadGroupListFile(path))
             group.m_strFolder = FolderOf(lines[i]);
         else
-            ReportMessage(kCannotLoadGroupList, group.m_strName);
+            ReportMessage(Ids::GroupListUnreadable, group.m_strName);
     }
 }
 
@@ -301,10 +285,10 @@ bool TCPlayList::LoadPlayListFile(const QString &path)
 bool TCPlayGroups::LoadGroupListFile(const QString &path)
 {
     const QString extension = ExtensionOf(m_strName).toLower();
-    if (extension != LoadString(kGroupListExtension).toLower() &&
-        extension != LoadString(kPlayListExtension).toLower()) {
-        ReportMessage(kBadFileType, m_strName);
-        ReportMessage(kNotTextFile);
+    if (extension != LoadString(Ids::GroupListExtension).toLower() &&
+        extension != LoadString(Ids::PlayListExtension).toLower()) {
+        ReportMessage(Ids::BadGroupListType, m_strName);
+        ReportMessage(Ids::GroupListNotText);
         return false;
     }
     QStringList lines;
@@ -323,7 +307,7 @@ bool TCPlayGroups::LoadGroupListFile(const QString &path)
         playList.m_strFolder = FolderOf(playListPath);
         playList.m_strExtension = ExtensionOf(playListPath);
         if (!playList.LoadPlayListFile(playListPath))
-            ReportMessage(kCannotLoadPlayList, playList.m_strName);
+            ReportMessage(Ids::PlayListUnreadable, playList.m_strName);
         if (bareName)
             playList.m_strFolder.clear();
     }

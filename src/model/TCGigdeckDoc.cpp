@@ -35,15 +35,6 @@ QString ProgramName()
     return LoadString(Ids::ProgramName);
 }
 
-// "Gigdeck Files (*.gdk)" from the document template, as a Qt filter list.
-QString DocumentFilter()
-{
-    const QStringList parts = LoadString(Ids::DocTemplate).split(QLatin1Char('\n'));
-    const QString documents =
-        parts.size() > 3 ? parts.at(3) : QStringLiteral("Gigdeck Files (*.gdk)");
-    return documents + QStringLiteral(";;All Files (*)");
-}
-
 bool ShowHasSongs()
 {
     for (const TCPlayGroups &group : std::as_const(g_Options.m_Groups)) {
@@ -187,6 +178,15 @@ void TCGigdeckDoc::SetCaption(const QString &caption)
     emit captionChanged(caption);
 }
 
+QString TCGigdeckDoc::FileDialogFilter()
+{
+    // "Gigdeck Files (*.gdk)" from the document template, as a Qt filter list.
+    const QStringList parts = LoadString(Ids::DocTemplate).split(QLatin1Char('\n'));
+    const QString documents =
+        parts.size() > 3 ? parts.at(3) : QStringLiteral("Gigdeck Files (*.gdk)");
+    return documents + QStringLiteral(";;All Files (*)");
+}
+
 QWidget *TCGigdeckDoc::DialogParent() const
 {
     return g_pMainFrame;
@@ -195,7 +195,7 @@ QWidget *TCGigdeckDoc::DialogParent() const
 void TCGigdeckDoc::StartInformationPane()
 {
     TCGeneralReportsTab::ClearMessages();
-    TCGeneralReportsTab::AppendLine(QStringLiteral("...Gigdeck..."));
+    TCGeneralReportsTab::AppendMessage(Ids::InfoBanner);
 }
 
 void TCGigdeckDoc::EnsureInformationPane()
@@ -233,8 +233,7 @@ bool TCGigdeckDoc::OnNewDocument()
 {
     m_strPathName.clear();
     m_bModified = false;
-    if (m_strTitle.isEmpty())
-        SetTitle(kUntitled);
+    SetTitle(kUntitled); // the framework's default title for a new document
     ResetViews();
     StartInformationPane();
     return true;
@@ -292,7 +291,8 @@ bool TCGigdeckDoc::DoSave(const QString &path, bool replace)
             if (ExtensionOf(suggested).isEmpty())
                 suggested += QStringLiteral(".") + LoadString(Ids::DocumentExtension);
         }
-        QFileDialog dialog(DialogParent(), QStringLiteral("Save As"), suggested, DocumentFilter());
+        QFileDialog dialog(DialogParent(), QStringLiteral("Save As"), suggested,
+                           FileDialogFilter());
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setDefaultSuffix(LoadString(Ids::DocumentExtension));
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())

@@ -86,6 +86,9 @@ public:
     void PrepareCurrentSong();
     TCPlayback &Playback() { return *m_pPlayback; }
 
+    // The open and save dialogs' filter: document files first, then all files.
+    static QString FileDialogFilter();
+
     // Where the save prompt and the save dialogs open; the main window when it exists.
     QWidget *DialogParent() const;
 

@@ -2,6 +2,8 @@
 
 #include "model/TCOptions.h"
 #include "platform/Paths.h"
+#include "res/StringIds.h"
+#include "res/StringTable.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -184,7 +186,7 @@ QString DataFolder()
     const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
     if (base.isEmpty())
         return ProgramFolder();
-    const QString folder = base + QStringLiteral("/Corvane/Gigdeck/");
+    const QString folder = base + u'/' + NativePath(LoadString(Ids::DataSubFolder));
     QDir().mkpath(folder);
     return folder;
 }

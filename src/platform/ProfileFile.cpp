@@ -2,7 +2,6 @@
 
 #include "model/TextHelpers.h"
 
-#include <QFile>
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
@@ -59,24 +58,6 @@ QString DropTrailingBlanks(QString text)
     return text;
 }
 
-QStringList SplitFileLines(const QString &text)
-{
-    QStringList lines;
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (c != u'\r' && c != u'\n')
-            continue;
-        lines.append(text.mid(start, i - start));
-        if (c == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n')
-            ++i;
-        start = i + 1;
-    }
-    if (start < text.size())
-        lines.append(text.mid(start));
-    return lines;
-}
-
 } // namespace
 
 ProfileFile::ProfileFile(const QString &path) : m_path(path)
@@ -86,10 +67,11 @@ ProfileFile::ProfileFile(const QString &path) : m_path(path)
 bool ProfileFile::load()
 {
     m_lines.clear();
-    QFile file(m_path);
-    if (!file.open(QIODevice::ReadOnly))
+    // A file that opens but cannot be read through counts as unreadable: taking the part
+    // read so far would let the next save drop the rest.
+    QByteArray bytes;
+    if (ReadFileBytes(m_path, bytes) != FileRead::Done)
         return false;
-    const QByteArray bytes = file.readAll();
 
     const auto marked = QStringConverter::encodingForData(bytes);
     m_encoding = marked.value_or(QStringConverter::Utf8);
@@ -98,7 +80,7 @@ bool ProfileFile::load()
     const QString text = decode(bytes);
 
     m_lineEnd = text.contains(u"\r\n") ? QStringLiteral("\r\n") : QStringLiteral("\n");
-    m_lines = SplitFileLines(text);
+    m_lines = SplitLines(text);
     return true;
 }
 
@@ -159,10 +141,12 @@ qsizetype ProfileFile::findKey(const SectionRange &range, const QString &key, QS
 int ProfileFile::readString(const QString &section, const QString &key, const QString &defaultValue,
                             QString &out, int bufferChars) const
 {
+    // Only a value from the file loses its quotes; the default is taken as given.
     QString text;
-    if (findKey(findSection(section), key, &text) < 0)
+    if (findKey(findSection(section), key, &text) >= 0)
+        text = StripQuotes(text);
+    else
         text = DropTrailingBlanks(defaultValue);
-    text = StripQuotes(text);
     const qsizetype room = qMax(bufferChars - 1, 0);
     if (text.size() > room)
         text.truncate(room);

@@ -24,7 +24,8 @@ public:
     const QString &path() const { return m_path; }
 
     // Reads the file. False, leaving no sections, when it cannot be opened for
-    // reading. UTF-8 unless a byte-order mark says UTF-16 (or UTF-32).
+    // reading or cannot be read through. UTF-8 unless a byte-order mark says UTF-16
+    // (or UTF-32).
     bool load();
 
     // Writes every line atomically, in the encoding the file was read in; on any
@@ -33,9 +34,9 @@ public:
 
     // GetPrivateProfileString: the value of `key` in `section`, or `defaultValue`
     // (trailing blanks dropped) when the key is missing. Surrounding matching quotes
-    // are dropped; the text is cut to bufferChars - 1 characters. Returns the
-    // number of characters placed in `out`. A key present with an empty value
-    // reads as empty, not as the default.
+    // of a stored value are dropped; the text is cut to bufferChars - 1 characters.
+    // Returns the number of characters placed in `out`. A key present with an empty
+    // value reads as empty, not as the default.
     int readString(const QString &section, const QString &key, const QString &defaultValue,
                    QString &out, int bufferChars = kReadBufferChars) const;
 

@@ -25,8 +25,7 @@ constexpr int kPropertyMode = 3;
 constexpr int kNoDurationLimit_s = 10000;
 constexpr int kLyricLookAhead_ms = 500;
 
-// Show paths may carry "\" separators; the player is given (and reports) the file system's
-// form, so the lyric lookup compares in that form too.
+// The song's full path as the show holds it.
 QString SongPath(const TCPlayListItem &song)
 {
     return song.m_strFolder + song.m_strFileName;
@@ -44,7 +43,9 @@ TCPlayListItem *FindCurrentSong()
     return nullptr;
 }
 
-// Whether the player's url names this song: NativePath(SongPath(song)) == url, without
+// Whether the player's url names this song. Show paths may carry "\" separators, while the
+// player is given (and reports) the file system's form, so the comparison is in that form:
+// NativePath(SongPath(song)) == url, without
 // building either text, since a lookup may ask it of every song of a large show.
 bool IsPlayingFrom(const TCPlayListItem &song, QStringView url)
 {
@@ -211,17 +212,18 @@ void TCPlayback::FastReverse()
 
 void TCPlayback::NextSong()
 {
-    const int candidate = g_Options.CurrentSongIndex() + 1;
-    if (!g_Options.IsValidSongIndex(candidate))
-        return;
-    g_Options.SetCurrentSongIndex(candidate);
-    m_host.RefreshPlayMarks();
-    PrepareCurrentSong();
+    StepSong(+1);
 }
 
 void TCPlayback::PriorSong()
 {
-    const int candidate = g_Options.CurrentSongIndex() - 1;
+    StepSong(-1);
+}
+
+void TCPlayback::StepSong(int delta)
+{
+    // No wrap-around; the new current song plays when Play is given.
+    const int candidate = g_Options.CurrentSongIndex() + delta;
     if (!g_Options.IsValidSongIndex(candidate))
         return;
     g_Options.SetCurrentSongIndex(candidate);

@@ -74,6 +74,7 @@ private:
     void PlaySong();
     void EndOfSong(bool failed);
     void ReportUnplayable();
+    void StepSong(int delta);
     void StepVolume(int step);
     bool PromptNumber(int mode, int line1Id, int line2Id, int &option, QString &entered);
     void FinishMeasuring();

@@ -303,6 +303,8 @@ TEST_F(DocumentTest, SavePromptYesNoCancel)
         app->OnFileNew();
         EXPECT_EQ(text, QStringLiteral("Save changes to %1?").arg(QDir::toNativeSeparators(show)));
         EXPECT_EQ(doc->GetPathName().isEmpty(), c.goesOn);
+        EXPECT_EQ(g_pMainFrame->windowTitle().startsWith("Untitled - Gigdeck"), c.goesOn)
+            << "a new show takes the default title";
         QStringList lines;
         ReadUnicodeLines(show, lines);
         EXPECT_EQ(lines.value(0).contains("Renamed"), c.saved);

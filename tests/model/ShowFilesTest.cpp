@@ -139,6 +139,10 @@ TEST_F(ShowFilesTest, MissingEmptyAndFolderFilesLoadAsTheyShould)
 {
     EXPECT_FALSE(g_Options.LoadShowFile(dir.filePath("nothing.gdk")));
     EXPECT_FALSE(g_Options.LoadShowFile(dir.path()));
+    // Opens, but every read fails: no bytes yet must not pass for an empty show.
+    EXPECT_FALSE(g_Options.LoadShowFile("/proc/self/mem"));
+    TCPlayList unreadable;
+    EXPECT_FALSE(unreadable.LoadPlayListFile("/proc/self/mem"));
     EXPECT_TRUE(g_Options.LoadShowFile(writeFile(dir, "empty.gdk", {})));
     EXPECT_TRUE(g_Options.m_Groups.isEmpty());
     EXPECT_TRUE(g_Options.m_strDocFileName.isEmpty()) << "an empty file sets no names";

@@ -71,7 +71,8 @@ TEST_F(ProfileFileTest, ReadsStringsTheWindowsWay)
         {"Main", "dup", "d", "first"},  // the first key of a name wins
         {"Main", "Late", "d", "d"},     // only the first section of a name is read
         {"Other", "Name", "d", "other section"},
-        {"Main", "Missing", "fallback  ", "fallback"}, // default loses trailing blanks
+        {"Main", "Missing", "fallback  ", "fallback"},       // default loses trailing blanks
+        {"Main", "Missing", "\"as given\"", "\"as given\""}, // but keeps its quotes
         {"Missing", "Name", "", ""},
     };
     for (const auto &c : cases) {
@@ -116,6 +117,8 @@ TEST_F(ProfileFileTest, MissingFileLoadsNothingAndSaveCreatesIt)
     ProfileFile file(dir.filePath("new.ini"));
     EXPECT_FALSE(file.load());
     EXPECT_FALSE(file.contains("S", "k"));
+    // A file that opens but cannot be read through is unreadable too.
+    EXPECT_FALSE(ProfileFile("/proc/self/mem").load());
     file.writeString("S", "k", "v");
     file.writeString("S", "n", "1");
     ASSERT_TRUE(file.save());

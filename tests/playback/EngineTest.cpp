@@ -621,6 +621,66 @@ TEST_F(PlaybackTest, StopTimesWhatThePlayerHoldsAndWithoutAPlayerNothingPlays)
     EXPECT_TRUE(player.calls().isEmpty());
 }
 
+TEST_F(PlaybackTest, PauseToggleOnlyChangesWithPauseContinue)
+{
+    MakeShow({{{{"a.wav", 10.0}, {"b.wav", 10.0}}}});
+    playback.PlayCurrentSong();
+    Tick(1000);
+    ASSERT_TRUE(playback.m_bSongStarted);
+
+    playback.PauseContinue();
+    EXPECT_TRUE(player.isPaused());
+    EXPECT_TRUE(playback.m_bPaused);
+    Ticks(50);
+    EXPECT_TRUE(playback.m_bPlaying) << "a paused song keeps its position and never ends";
+
+    // Play restarts the song from its beginning and leaves the toggle set ...
+    player.clearCalls();
+    playback.PlayCurrentSong();
+    EXPECT_EQ(player.calls().value(0), "load " + PathOf("a.wav"));
+    EXPECT_EQ(player.calls().last(), "play");
+    EXPECT_TRUE(playback.m_bPaused);
+    EXPECT_FALSE(playback.m_bSongStarted);
+    Tick(1000);
+
+    // ... so the next Pause - Continue resumes, a play while already playing.
+    player.clearCalls();
+    playback.PauseContinue();
+    EXPECT_EQ(player.calls(), QStringList{"play"});
+    EXPECT_FALSE(playback.m_bPaused);
+
+    // Stop clears only the playing flag.
+    playback.PauseContinue();
+    playback.Stop();
+    EXPECT_FALSE(playback.m_bPlaying);
+    EXPECT_TRUE(playback.m_bPaused);
+    EXPECT_TRUE(playback.m_bSongStarted);
+    EXPECT_EQ(playback.m_nLastLyricIndex, -1);
+
+    // Resuming a stopped song counts as playing again; it was seen moving already.
+    playback.PauseContinue();
+    EXPECT_TRUE(playback.m_bPlaying);
+    EXPECT_FALSE(playback.m_bPaused);
+}
+
+TEST_F(PlaybackTest, MissingFileAtPlayWhileASongPlaysEndsThatSong)
+{
+    MakeShow({{{{"a.wav", 10.0}, {"gone.wav", 10.0, Kind::Missing}, {"c.wav", 10.0}}}});
+    playback.PlayCurrentSong();
+    Tick(1000);
+    ASSERT_TRUE(playback.m_bSongStarted);
+
+    SetCurrent(0, 0, 1);
+    playback.PlayCurrentSong();
+    EXPECT_EQ(player.url(), PathOf("gone.wav"));
+    EXPECT_FALSE(player.isPlaying());
+    EXPECT_TRUE(playback.m_bPlaying) << "the flags keep their values";
+
+    Tick();
+    EXPECT_FALSE(playback.m_bPlaying) << "the stopped player reads 0.0: the song has ended";
+    EXPECT_EQ(Current(), "0/0/2");
+}
+
 TEST_F(PlaybackTest, EveryCommandIdReachesItsOperation)
 {
     MakeShow({{{{"a.wav", 30.0}, {"b.wav", 30.0}, {"c.wav", 30.0}}, {{"d.wav", 30.0}}}});
