@@ -28,6 +28,18 @@ constexpr QSize kImageSize(23, 19);
 // tree shows for the selected item.
 enum class Image { Folder, FolderOpen, ListFolder, ListFolderOpen, Sheet, SheetSelected };
 
+// The front of an open folder, tilted forward from `top` down to the folder's foot.
+void PaintFlap(QPainter &p, qreal top)
+{
+    QPainterPath flap;
+    flap.moveTo(4.5, top);
+    flap.lineTo(22.0, top);
+    flap.lineTo(19.5, 17.5);
+    flap.lineTo(1.5, 17.5);
+    flap.closeSubpath();
+    p.drawPath(flap);
+}
+
 void PaintFolder(QPainter &p, bool open)
 {
     const QColor edge(150, 110, 0);
@@ -46,13 +58,7 @@ void PaintFolder(QPainter &p, bool open)
     p.drawPath(body);
     p.setBrush(front);
     if (open) {
-        QPainterPath flap;
-        flap.moveTo(4.5, 9.0);
-        flap.lineTo(22.0, 9.0);
-        flap.lineTo(19.5, 17.5);
-        flap.lineTo(1.5, 17.5);
-        flap.closeSubpath();
-        p.drawPath(flap);
+        PaintFlap(p, 9.0);
     } else {
         p.drawRect(QRectF(1.5, 8.0, 18.0, 9.5));
     }
@@ -88,13 +94,7 @@ QPixmap PaintImage(Image image, qreal scale)
         if (image == Image::ListFolderOpen) {
             p.setPen(QPen(QColor(150, 110, 0), 0.8));
             p.setBrush(QColor(255, 214, 70));
-            QPainterPath flap;
-            flap.moveTo(4.5, 11.0);
-            flap.lineTo(22.0, 11.0);
-            flap.lineTo(19.5, 17.5);
-            flap.lineTo(1.5, 17.5);
-            flap.closeSubpath();
-            p.drawPath(flap);
+            PaintFlap(p, 11.0);
         } else {
             p.setPen(QPen(QColor(150, 110, 0), 0.8));
             p.setBrush(QColor(255, 214, 70));
