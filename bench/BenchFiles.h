@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
 #include <cmath>
 
 // UTF-16LE bytes of `text`, as the program's show files hold them.
@@ -64,4 +66,48 @@ inline QString WriteTone(const QString &path, double seconds, int rate = 22050)
     for (qint32 i = 0; i < samples; ++i)
         out << qint16(3000 * std::sin(2 * M_PI * 440.0 * i / rate));
     return path;
+}
+
+// Points HOME and the XDG folders into `home`, so a run never touches the user's settings.
+inline bool UseOwnHome(const QTemporaryDir &home)
+{
+    if (!home.isValid())
+        return false;
+    qputenv("HOME", QFile::encodeName(home.path()));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.path() + QStringLiteral("/.config")));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(home.path() + QStringLiteral("/.local/share")));
+    return true;
+}
+
+// The lines of a single-file show of groups x playLists x songs, every song's media file
+// written below `folder`/songs and a lyric file beside every second one. The media paths go
+// into `media` in show order; an empty text means a file could not be written.
+inline QString WriteLargeShow(const QString &folder, int groups, int playLists, int songs,
+                              QStringList &media)
+{
+    if (!QDir().mkpath(folder + QStringLiteral("/songs")))
+        return {};
+    QString show;
+    int n = 0;
+    for (int g = 0; g < groups; ++g) {
+        for (int p = 0; p < playLists; ++p) {
+            for (int s = 0; s < songs; ++s, ++n) {
+                const QString base =
+                    folder +
+                    QStringLiteral("/songs/Glasswater %1.").arg(n, 5, 10, QLatin1Char('0'));
+                const QString path = base + QStringLiteral("mp3");
+                if (!WriteBytes(path, "ID3") ||
+                    (n % 2 == 0 && !WriteBytes(base + QStringLiteral("lrc"), LyricBytes(n))))
+                    return {};
+                media.append(path);
+                show += QStringLiteral("\"Tallowmere %1\" \"Set %2\" \"%3\" %4:%5\r\n")
+                            .arg(g)
+                            .arg(p)
+                            .arg(path)
+                            .arg(n % 7 + 1, 2, 10, QLatin1Char('0'))
+                            .arg(n % 60, 2, 10, QLatin1Char('0'));
+            }
+        }
+    }
+    return show;
 }

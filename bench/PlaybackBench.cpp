@@ -453,11 +453,8 @@ int main(int argc, char **argv)
 {
     // A home of its own: the program's settings and options file never touch the user's.
     QTemporaryDir home;
-    if (!home.isValid())
+    if (!UseOwnHome(home))
         return 1;
-    qputenv("HOME", QFile::encodeName(home.path()));
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.path() + "/.config"));
-    qputenv("XDG_DATA_HOME", QFile::encodeName(home.path() + "/.local/share"));
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("GIGDECK_AUDIO_SINK", kSink);

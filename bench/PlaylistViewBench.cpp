@@ -129,28 +129,11 @@ void BenchView(int rounds)
 // is a new document rather than a reload.
 QStringList WriteShows(const QString &folder)
 {
-    if (!QDir().mkpath(folder + QStringLiteral("/songs")))
+    QStringList media;
+    const QString show =
+        WriteLargeShow(folder, kGroups, kPlayListsPerGroup, kSongsPerPlayList, media);
+    if (show.isEmpty())
         return {};
-    QString show;
-    int n = 0;
-    for (int g = 0; g < kGroups; ++g) {
-        for (int p = 0; p < kPlayListsPerGroup; ++p) {
-            for (int s = 0; s < kSongsPerPlayList; ++s, ++n) {
-                const QString base =
-                    folder +
-                    QStringLiteral("/songs/Glasswater %1.").arg(n, 5, 10, QLatin1Char('0'));
-                if (!WriteBytes(base + QStringLiteral("mp3"), "ID3") ||
-                    (n % 2 == 0 && !WriteBytes(base + QStringLiteral("lrc"), LyricBytes(n))))
-                    return {};
-                show += QStringLiteral("\"Tallowmere %1\" \"Set %2\" \"%3mp3\" %4:%5\r\n")
-                            .arg(g)
-                            .arg(p)
-                            .arg(base)
-                            .arg(n % 7 + 1, 2, 10, QLatin1Char('0'))
-                            .arg(n % 60, 2, 10, QLatin1Char('0'));
-            }
-        }
-    }
     QStringList paths;
     for (const char *name : {"/a.gdk", "/b.gdk"}) {
         const QString path = folder + QLatin1String(name);
@@ -208,11 +191,8 @@ int main(int argc, char **argv)
 {
     // Settings, recent files and the options file of this run stay in a home of its own.
     QTemporaryDir home;
-    if (!home.isValid())
+    if (!UseOwnHome(home))
         return 1;
-    qputenv("HOME", QFile::encodeName(home.path()));
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.path() + QStringLiteral("/config")));
-    qputenv("XDG_DATA_HOME", QFile::encodeName(home.path() + QStringLiteral("/share")));
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QStandardPaths::setTestModeEnabled(true);
     QApplication application(argc, argv);

@@ -43,28 +43,14 @@ struct Song
 // Writes the songs, the lyric files and the show; returns the show's path.
 QString WriteShow(const QString &folder, std::vector<Song> &songs)
 {
-    QString show;
-    int n = 0;
-    for (int g = 0; g < kGroups; ++g) {
-        for (int p = 0; p < kPlayListsPerGroup; ++p) {
-            for (int s = 0; s < kSongsPerPlayList; ++s, ++n) {
-                const QString base =
-                    folder +
-                    QStringLiteral("/songs/Glasswater %1.").arg(n, 5, 10, QLatin1Char('0'));
-                Song song{base + QStringLiteral("mp3"), base + QStringLiteral("lrc"),
-                          base + QStringLiteral("lrcx")};
-                if (!WriteBytes(song.media, "ID3") ||
-                    (n % 2 == 0 && !WriteBytes(song.lrc, LyricBytes(n))))
-                    return {};
-                songs.push_back(song);
-                show += QStringLiteral("\"Tallowmere %1\" \"Set %2\" \"%3\" %4:%5\r\n")
-                            .arg(g)
-                            .arg(p)
-                            .arg(song.media)
-                            .arg(n % 7 + 1, 2, 10, QLatin1Char('0'))
-                            .arg(n % 60, 2, 10, QLatin1Char('0'));
-            }
-        }
+    QStringList media;
+    const QString show =
+        WriteLargeShow(folder, kGroups, kPlayListsPerGroup, kSongsPerPlayList, media);
+    if (show.isEmpty())
+        return {};
+    for (const QString &path : std::as_const(media)) {
+        const QString base = path.chopped(3);
+        songs.push_back({path, base + QStringLiteral("lrc"), base + QStringLiteral("lrcx")});
     }
     const QString path = folder + QStringLiteral("/show.gdk");
     return WriteBytes(path, Utf16Le(show)) ? path : QString();
