@@ -12,7 +12,7 @@
 
 #include "BenchFiles.h"
 #include "app/TCGigdeckApp.h"
-#include "model/TCGigdeckDoc.h"
+#include "app/TCGigdeckDoc.h"
 #include "model/TCOptions.h"
 #include "platform/GstMediaPlayer.h"
 #include "platform/Paths.h"

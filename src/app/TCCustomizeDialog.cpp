@@ -1,6 +1,6 @@
 #include "app/TCCustomizeDialog.h"
 
-#include "app/CommandRouter.h"
+#include "commands/CommandRouter.h"
 #include "res/CommandTable.h"
 
 #include <QAction>

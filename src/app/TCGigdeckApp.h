@@ -6,7 +6,7 @@
 // document files. It owns the router, the document and the main frame for the life of the
 // program. UI thread only; the QApplication must exist first.
 
-#include "app/CommandTarget.h"
+#include "commands/CommandTarget.h"
 
 #include <QIcon>
 #include <QObject>

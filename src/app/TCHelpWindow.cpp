@@ -1,6 +1,6 @@
 #include "app/TCHelpWindow.h"
 
-#include "app/CommandTarget.h"
+#include "commands/CommandTarget.h"
 #include "res/CommandTable.h"
 
 #include <QAbstractTextDocumentLayout>

@@ -2,11 +2,11 @@
 
 #include "app/TCCustomizeDialog.h"
 
-#include "app/CommandRouter.h"
 #include "app/OptionsStore.h"
 #include "app/TCGigdeckApp.h"
-#include "lyrics/TCGeneralReportsTab.h"
-#include "model/TCGigdeckDoc.h"
+#include "app/TCGigdeckDoc.h"
+#include "commands/CommandRouter.h"
+#include "infopane/TCGeneralReportsTab.h"
 #include "model/TCOptions.h"
 #include "model/TextHelpers.h"
 #include "res/CommandTable.h"

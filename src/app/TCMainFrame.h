@@ -7,7 +7,7 @@
 // layout, the window placement and the options when it closes. Qt parenting owns every widget
 // here; the router, the document and the view are not owned. UI thread only.
 
-#include "app/CommandTarget.h"
+#include "commands/CommandTarget.h"
 
 #include <QHash>
 #include <QMainWindow>

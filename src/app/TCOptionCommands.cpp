@@ -1,8 +1,8 @@
 #include "app/TCOptionCommands.h"
 
-#include "app/CommandTarget.h"
+#include "commands/CommandTarget.h"
 #include "dialogs/TCDialogEnterUserText.h"
-#include "lyrics/TCGeneralReportsTab.h"
+#include "infopane/TCGeneralReportsTab.h"
 #include "model/TCOptions.h"
 #include "model/TextHelpers.h"
 #include "res/CommandTable.h"

@@ -5,6 +5,7 @@
 #include "res/StringIds.h"
 #include "res/StringTable.h"
 #include "views/TCGigdeckView.h"
+#include "views/TCPlayListManagerTreeView.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -166,6 +167,7 @@ TCPropertiesPane::~TCPropertiesPane()
         s_pane = nullptr;
         ClearHandles();
         g_RefreshProperties = nullptr;
+        g_RefreshPlaylistManagerInfo = nullptr;
     }
 }
 
@@ -243,6 +245,7 @@ TCPropertiesPane *CreatePropertiesPane(QWidget *parent)
     MakeRows(pane);
     g_Options.m_pCatPlaylistManager->setExpanded(true);
     g_RefreshProperties = RefreshProperties;
+    g_RefreshPlaylistManagerInfo = RefreshPlaylistManagerInfo;
     RefreshProperties();
     return pane;
 }

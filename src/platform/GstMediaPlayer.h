@@ -1,7 +1,7 @@
 #pragma once
 
-#include "playback/CWMPEventDispatch.h"
-#include "playback/MediaPlayer.h"
+#include "platform/CWMPEventDispatch.h"
+#include "platform/MediaPlayer.h"
 
 #include <QString>
 #include <memory>

@@ -2,7 +2,7 @@
 
 #include "model/TCOptions.h"
 #include "model/TextHelpers.h"
-#include "playback/MediaPlayer.h"
+#include "platform/MediaPlayer.h"
 
 #include <QBoxLayout>
 #include <QEvent>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "playback/MediaPlayer.h"
+#include "platform/MediaPlayer.h"
 
 #include <QHash>
 #include <QList>

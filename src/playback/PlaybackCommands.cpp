@@ -1,6 +1,6 @@
 #include "playback/PlaybackCommands.h"
 
-#include "app/CommandTarget.h"
+#include "commands/CommandTarget.h"
 #include "playback/TCPlayback.h"
 #include "res/CommandTable.h"
 

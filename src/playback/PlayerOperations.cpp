@@ -1,7 +1,7 @@
 #include "playback/PlayerOperations.h"
 
+#include "platform/MediaPlayer.h"
 #include "platform/Paths.h"
-#include "playback/MediaPlayer.h"
 #include "playback/TCWMPPaneContainer.h"
 
 MediaPlayer *PanePlayer()

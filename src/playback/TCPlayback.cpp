@@ -1,11 +1,11 @@
 #include "playback/TCPlayback.h"
 
+#include "infopane/TCGeneralReportsTab.h"
 #include "lyrics/LyricFile.h"
-#include "lyrics/TCGeneralReportsTab.h"
 #include "model/TCOptions.h"
 #include "model/TextHelpers.h"
+#include "platform/MediaPlayer.h"
 #include "platform/Paths.h"
-#include "playback/MediaPlayer.h"
 #include "playback/PlaybackHost.h"
 #include "playback/PlayerOperations.h"
 #include "res/StringIds.h"

@@ -1,8 +1,8 @@
 #include "playback/TCWMPPaneContainer.h"
 
 #include "platform/GstMediaPlayer.h"
+#include "platform/MediaPlayer.h"
 #include "playback/CWMPHost.h"
-#include "playback/MediaPlayer.h"
 #include "res/StringIds.h"
 #include "res/StringTable.h"
 

@@ -1,7 +1,6 @@
 #include "views/TCGigdeckView.h"
 
-#include "app/CommandRouter.h"
-#include "model/TCGigdeckDoc.h"
+#include "commands/CommandRouter.h"
 #include "model/TCOptions.h"
 #include "model/TCPlayListItem.h"
 #include "res/CommandTable.h"
@@ -9,6 +8,7 @@
 #include "res/StringTable.h"
 #include "views/PlaylistTableModel.h"
 #include "views/TCPlayListManagerTreeView.h"
+#include "views/ViewHost.h"
 
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -20,6 +20,7 @@
 #include <algorithm>
 
 TCGigdeckView *g_pView = nullptr;
+ViewHost *g_pViewHost = nullptr;
 std::function<void()> g_RefreshProperties;
 
 namespace {
@@ -230,8 +231,8 @@ void TCGigdeckView::ShowPlaylist(int group, int playList)
         g_RefreshProperties();
     // Every change of the current song or playlist ends here: have the player make the
     // current song ready, so Enter starts it at once.
-    if (g_pDoc)
-        g_pDoc->PrepareCurrentSong();
+    if (g_pViewHost)
+        g_pViewHost->PrepareCurrentSong();
 }
 
 void TCGigdeckView::ResetDragState()
@@ -263,8 +264,8 @@ void TCGigdeckView::SelectSong(int index, bool play)
     g_Options.SetCurrentSongIndex(index);
     RememberCurrentNames();
     RefreshPlayMarks();
-    if (g_pDoc)
-        g_pDoc->UpdateTitle();
+    if (g_pViewHost)
+        g_pViewHost->UpdateTitle();
     if (g_Options.m_bImmediatePlay && play)
         CallPlayCurrentSong();
     ShowPlaylist(g_Options.m_nCurrentGroup, g_Options.m_nCurrentPlayList);
@@ -286,8 +287,8 @@ void TCGigdeckView::SelectPlayListByTreeItem(TreeItemHandle item)
     g_Options.m_nCurrentGroup = group;
     g_Options.m_nCurrentPlayList = playList;
     ShowPlaylist(group, playList);
-    if (g_pDoc)
-        g_pDoc->UpdateTitle();
+    if (g_pViewHost)
+        g_pViewHost->UpdateTitle();
 }
 
 void TCGigdeckView::SelectSongByTreeItem(TreeItemHandle item)
@@ -362,14 +363,14 @@ void TCGigdeckView::OnTimerMessage()
 
 void TCGigdeckView::CallPlaybackTick()
 {
-    if (g_pDoc)
-        g_pDoc->OnPlaybackTick();
+    if (g_pViewHost)
+        g_pViewHost->OnPlaybackTick();
 }
 
 void TCGigdeckView::CallPlayCurrentSong()
 {
-    if (g_pDoc)
-        g_pDoc->PlayCurrentSong();
+    if (g_pViewHost)
+        g_pViewHost->PlayCurrentSong();
 }
 
 // Keyboard and mouse -----------------------------------------------------------------------
@@ -389,7 +390,7 @@ int TCGigdeckView::RowAt(const QPoint &viewportPos) const
 void TCGigdeckView::ApplyCursor()
 {
     Qt::CursorShape shape = Qt::ArrowCursor;
-    if (g_pDoc && g_pDoc->m_bDropPending)
+    if (g_pViewHost && g_pViewHost->IsDropPending())
         shape = Qt::DragCopyCursor;
     else if (RowAt(m_ptLastMouse) < 0)
         shape = Qt::ArrowCursor;

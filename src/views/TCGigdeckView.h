@@ -7,7 +7,7 @@
 // forwards here. One instance per process, reached through g_pView; the frame owns it
 // as its central widget. UI thread only.
 
-#include "app/CommandTarget.h"
+#include "commands/CommandTarget.h"
 #include "model/TreeItemHandle.h"
 
 #include <QBasicTimer>

@@ -1,11 +1,10 @@
 #include "views/TCPlayListManagerTreeView.h"
 
-#include "app/CommandRouter.h"
-#include "app/TCPropertiesPane.h"
-#include "model/TCGigdeckDoc.h"
+#include "commands/CommandRouter.h"
 #include "model/TCOptions.h"
 #include "res/CommandTable.h"
 #include "views/TCGigdeckView.h"
+#include "views/ViewHost.h"
 
 #include <QKeyEvent>
 #include <QMenu>
@@ -17,6 +16,7 @@
 #include <algorithm>
 
 TCPlayListManagerTreeView *g_pManagerTree = nullptr;
+std::function<void(int g, int p, int s)> g_RefreshPlaylistManagerInfo;
 
 namespace {
 
@@ -176,8 +176,8 @@ void TCPlayListManagerTreeView::BuildCommandMap()
 {
     m_CommandMap.On(Cmd::EditCopy, [this] { CopySelectedSong(); });
     m_CommandMap.On(Cmd::EditPaste, [] {
-        if (g_pDoc)
-            g_pDoc->SetPendingName(g_Options.m_strSongClipboard);
+        if (g_pViewHost)
+            g_pViewHost->SetPendingName(g_Options.m_strSongClipboard);
     });
     m_CommandMap.On(Cmd::Properties, [] {
         // The song properties dialog is not built yet; the command is taken so that it
@@ -483,7 +483,7 @@ void TCPlayListManagerTreeView::mouseDoubleClickEvent(QMouseEvent *event)
 void TCPlayListManagerTreeView::ApplyCursor()
 {
     const bool copyPending =
-        (g_pDoc && g_pDoc->m_bDropPending) || (g_pView && g_pView->m_bCopyDragActive);
+        (g_pViewHost && g_pViewHost->IsDropPending()) || (g_pView && g_pView->m_bCopyDragActive);
     if (copyPending)
         viewport()->setCursor(Qt::DragCopyCursor);
     else if (!itemAt(m_ptLastMouse))
@@ -512,8 +512,9 @@ void TCPlayListManagerTreeView::mousePressEvent(QMouseEvent *event)
     int playList = -1;
     int song = -1;
     if (GetItemKind(item) == SongItem &&
-        g_Options.FindSongIndexByTreeItem(item, group, playList, song))
-        RefreshPlaylistManagerInfo(group, playList, song);
+        g_Options.FindSongIndexByTreeItem(item, group, playList, song) &&
+        g_RefreshPlaylistManagerInfo)
+        g_RefreshPlaylistManagerInfo(group, playList, song);
 }
 
 void TCPlayListManagerTreeView::mouseMoveEvent(QMouseEvent *event)

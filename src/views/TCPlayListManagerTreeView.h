@@ -6,12 +6,13 @@
 // click or Enter. One instance per process, reached through g_pManagerTree; the frame
 // owns it as the content of the manager pane. UI thread only.
 
-#include "app/CommandTarget.h"
+#include "commands/CommandTarget.h"
 #include "model/TreeItemHandle.h"
 
 #include <QList>
 #include <QPoint>
 #include <QTreeWidget>
+#include <functional>
 
 class QMenu;
 struct TCPlayGroups;
@@ -76,3 +77,7 @@ private:
 };
 
 extern TCPlayListManagerTreeView *g_pManagerTree;
+
+// Shows song s of playlist p of group g in the properties pane when it is clicked in the tree;
+// set by the pane when it exists, empty before.
+extern std::function<void(int g, int p, int s)> g_RefreshPlaylistManagerInfo;

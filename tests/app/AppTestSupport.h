@@ -4,11 +4,11 @@
 // the option values those tests change put back, and the running program made the way
 // start-up makes it.
 
-#include "app/CommandRouter.h"
 #include "app/OptionsStore.h"
 #include "app/TCGigdeckApp.h"
+#include "app/TCGigdeckDoc.h"
 #include "app/TCMainFrame.h"
-#include "model/TCGigdeckDoc.h"
+#include "commands/CommandRouter.h"
 #include "model/TCOptions.h"
 #include "support/TestSupport.h"
 

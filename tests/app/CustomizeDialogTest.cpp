@@ -2,8 +2,8 @@
 // toolbar look, and keeping all of it in the settings.
 
 #include "AppTestSupport.h"
-#include "app/CommandRouter.h"
 #include "app/TCCustomizeDialog.h"
+#include "commands/CommandRouter.h"
 #include "res/CommandTable.h"
 
 #include <QAction>

@@ -1,6 +1,6 @@
 #include "AppTestSupport.h"
 
-#include "lyrics/TCGeneralReportsTab.h"
+#include "infopane/TCGeneralReportsTab.h"
 #include "model/TextHelpers.h"
 #include "playback/TCPlayback.h"
 #include "res/CommandTable.h"

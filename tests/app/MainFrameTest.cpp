@@ -1,6 +1,6 @@
 #include "AppTestSupport.h"
 
-#include "lyrics/TCGeneralReportsTab.h"
+#include "infopane/TCGeneralReportsTab.h"
 #include "playback/FakeMediaPlayer.h"
 #include "playback/PlayerOperations.h"
 #include "playback/TCWMPPaneContainer.h"

@@ -2,9 +2,9 @@
 // the reset on next start.
 
 #include "AppTestSupport.h"
-#include "app/CommandTarget.h"
 #include "app/TCOptionCommands.h"
-#include "lyrics/TCGeneralReportsTab.h"
+#include "commands/CommandTarget.h"
+#include "infopane/TCGeneralReportsTab.h"
 #include "model/TCOptions.h"
 #include "res/CommandTable.h"
 #include "views/PlaylistTableModel.h"

@@ -2,9 +2,9 @@
 // somewhere, and every key it names is the key the program binds to the command it names.
 
 #include "AppTestSupport.h"
-#include "app/CommandRouter.h"
-#include "app/CommandTarget.h"
 #include "app/TCHelpWindow.h"
+#include "commands/CommandRouter.h"
+#include "commands/CommandTarget.h"
 #include "res/CommandTable.h"
 
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "lyrics/TCGeneralReportsTab.h"
+#include "infopane/TCGeneralReportsTab.h"
 #include "model/MessageSink.h"
 #include "model/TCOptions.h"
 #include "res/StringIds.h"

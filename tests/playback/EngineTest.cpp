@@ -1,5 +1,5 @@
-#include "app/CommandTarget.h"
-#include "lyrics/TCGeneralReportsTab.h"
+#include "commands/CommandTarget.h"
+#include "infopane/TCGeneralReportsTab.h"
 #include "model/TCOptions.h"
 #include "playback/FakeMediaPlayer.h"
 #include "playback/PlaybackCommands.h"

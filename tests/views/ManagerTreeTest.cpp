@@ -1,6 +1,6 @@
 #include "app/OptionsStore.h"
+#include "app/TCGigdeckDoc.h"
 #include "app/TCPropertiesPane.h"
-#include "model/TCGigdeckDoc.h"
 #include "model/TCOptions.h"
 #include "res/CommandTable.h"
 #include "views/PlaylistTableModel.h"

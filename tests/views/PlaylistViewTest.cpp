@@ -1,5 +1,5 @@
-#include "app/CommandRouter.h"
 #include "app/OptionsStore.h"
+#include "commands/CommandRouter.h"
 #include "model/TCOptions.h"
 #include "res/CommandTable.h"
 #include "views/PlaylistTableModel.h"

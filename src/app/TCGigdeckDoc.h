@@ -7,9 +7,10 @@
 // subsystems that own them. Created once at start-up and reached through g_pDoc; it owns
 // nothing but its own state. UI thread only.
 
-#include "app/CommandTarget.h"
+#include "commands/CommandTarget.h"
 #include "model/TCGroupNamesLists.h"
 #include "model/TreeItemHandle.h"
+#include "views/ViewHost.h"
 
 #include <QList>
 #include <QObject>
@@ -21,7 +22,7 @@ class PlaybackHost;
 class QWidget;
 class TCPlayback;
 
-class TCGigdeckDoc : public QObject, public CommandTarget
+class TCGigdeckDoc : public QObject, public CommandTarget, public ViewHost
 {
     Q_OBJECT
 
@@ -51,7 +52,7 @@ public:
     virtual bool OnSaveDocument(const QString &path);
     // Save under the current name, or ask for one when there is none.
     virtual bool DoFileSave();
-    virtual void UpdateTitle();
+    void UpdateTitle() override;
     // Save under a name the user picks; `path` empty asks for one. False when cancelled or the
     // save failed.
     bool DoSave(const QString &path, bool replace = true);
@@ -63,7 +64,8 @@ public:
     void ResetViews();
     // False only when the file could not be read (missing, unreadable, a folder).
     bool LoadAndShow(const QString &path);
-    void SetPendingName(const QString &name);
+    void SetPendingName(const QString &name) override;
+    bool IsDropPending() const override { return m_bDropPending; }
     bool SetDroppedFiles(const QStringList &entries);
     // Ends a pending paste or drop (the editing commands call this once the files or name
     // are placed, and on Cancel).
@@ -79,11 +81,11 @@ public:
 
     // Playback: the state and the commands live in TCPlayback, which reaches the player pane,
     // the view and the frame through the document's PlaybackHost.
-    void PlayCurrentSong();
-    void OnPlaybackTick();
+    void PlayCurrentSong() override;
+    void OnPlaybackTick() override;
     bool NextPlaylist();
     // Call where the current song changes; makes it ready in the player while nothing plays.
-    void PrepareCurrentSong();
+    void PrepareCurrentSong() override;
     TCPlayback &Playback() { return *m_pPlayback; }
 
     // The open and save dialogs' filter: document files first, then all files.

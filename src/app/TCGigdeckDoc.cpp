@@ -1,4 +1,4 @@
-#include "model/TCGigdeckDoc.h"
+#include "app/TCGigdeckDoc.h"
 
 #include "app/OptionsStore.h"
 #include "app/TCGigdeckApp.h"
@@ -6,7 +6,7 @@
 #include "app/TCOptionCommands.h"
 #include "app/TCPropertiesPane.h"
 #include "dialogs/TCDialogEnterUserText.h"
-#include "lyrics/TCGeneralReportsTab.h"
+#include "infopane/TCGeneralReportsTab.h"
 #include "model/TCOptions.h"
 #include "model/TextHelpers.h"
 #include "playback/PlaybackCommands.h"
@@ -113,6 +113,7 @@ TCGigdeckDoc::TCGigdeckDoc(QObject *parent)
       m_pPlayback(std::make_unique<TCPlayback>(*m_pPlaybackHost))
 {
     g_pDoc = this;
+    g_pViewHost = this;
     // The frame, made after the document, fills pane 4000 with the player pane.
     if (!TCMainFrame::playerPaneFactory)
         TCMainFrame::playerPaneFactory = [](QWidget *parent) { return CreatePlayerPane(parent); };
@@ -130,6 +131,8 @@ TCGigdeckDoc::~TCGigdeckDoc()
         SetDocumentOpenHook(nullptr);
         g_pDoc = nullptr;
     }
+    if (g_pViewHost == this)
+        g_pViewHost = nullptr;
 }
 
 void TCGigdeckDoc::BuildCommandMap()

@@ -1,4 +1,4 @@
-#include "playback/CWMPEventDispatch.h"
+#include "platform/CWMPEventDispatch.h"
 
 #include <gst/gst.h>
 

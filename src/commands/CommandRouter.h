@@ -13,7 +13,7 @@
 // The router owns its actions; the targets are not owned and must outlive the router or be
 // cleared with the setters. UI thread only.
 
-#include "app/CommandTarget.h"
+#include "commands/CommandTarget.h"
 
 #include <QHash>
 #include <QKeySequence>
