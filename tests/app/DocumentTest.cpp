@@ -262,7 +262,7 @@ TEST_F(DocumentTest, ShowThatCannotBeReadIsReportedInThePane)
     const Case cases[] = {
         {dir.filePath("Nowhere.gdk"), true},
         {dir.filePath("Folder.gdk"), true},
-        {locked, !lockedReadable},
+        {locked, true}, // unreadable, or (as root) read but holding no show
         {empty, false}, // read, just without songs
     };
     for (const Case &c : cases) {
