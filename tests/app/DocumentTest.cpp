@@ -252,7 +252,6 @@ TEST_F(DocumentTest, ShowThatCannotBeReadIsReportedInThePane)
     QDir(dir.path()).mkdir("Folder.gdk");
     const QString locked = testsupport::writeFile(dir, "Locked.gdk", "x");
     QFile::setPermissions(locked, QFileDevice::Permissions());
-    const bool lockedReadable = QFile(locked).open(QIODevice::ReadOnly); // as root it is
     const QString empty = testsupport::writeFile(dir, "Empty.gdk", "");
     struct Case
     {
