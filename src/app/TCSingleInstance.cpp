@@ -86,10 +86,9 @@ bool TCSingleInstance::Listen()
 
 void TCSingleInstance::KeepListening()
 {
-    if (m_pServer->isListening())
-        return;
-    QLocalServer::removeServer(m_strServerName);
-    m_pServer->listen(m_strServerName);
+    // Closing removed our socket; a name taken meanwhile belongs to another start.
+    if (!m_pServer->isListening())
+        m_pServer->listen(m_strServerName);
 }
 
 bool TCSingleInstance::IsListening() const
