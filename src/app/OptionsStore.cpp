@@ -101,7 +101,7 @@ void RemoveStaleSaveFiles(const QString &optionsPath, int minAgeSeconds)
     const QFileInfo options(optionsPath);
     const QRegularExpression ownTemporary(
         QRegularExpression::anchoredPattern(QRegularExpression::escape(options.fileName()) +
-                                            QStringLiteral("\\.[A-Za-z0-9]{6}")));
+                                            QStringLiteral("\\.[A-Za-z]{6}")));
     const QDateTime youngest = QDateTime::currentDateTime().addSecs(-minAgeSeconds);
     const QFileInfoList entries =
         options.dir().entryInfoList({options.fileName() + QStringLiteral(".*")},
