@@ -99,13 +99,11 @@ void RemoveStaleSaveFiles(const QString &optionsPath, int minAgeSeconds)
     // An atomic save writes "<name>.XXXXXX" beside the file and renames it over; a save
     // killed in between leaves that behind. A young one may be a save under way.
     const QFileInfo options(optionsPath);
-    const QRegularExpression ownTemporary(
-        QRegularExpression::anchoredPattern(QRegularExpression::escape(options.fileName()) +
-                                            QStringLiteral("\\.[A-Za-z]{6}")));
+    const QRegularExpression ownTemporary(QRegularExpression::anchoredPattern(
+        QRegularExpression::escape(options.fileName()) + QStringLiteral("\\.[A-Za-z]{6}")));
     const QDateTime youngest = QDateTime::currentDateTime().addSecs(-minAgeSeconds);
-    const QFileInfoList entries =
-        options.dir().entryInfoList({options.fileName() + QStringLiteral(".*")},
-                                    QDir::Files | QDir::Hidden | QDir::NoSymLinks);
+    const QFileInfoList entries = options.dir().entryInfoList(
+        {options.fileName() + QStringLiteral(".*")}, QDir::Files | QDir::Hidden | QDir::NoSymLinks);
     for (const QFileInfo &entry : entries) {
         if (ownTemporary.match(entry.fileName()).hasMatch() && entry.lastModified() < youngest)
             QFile::remove(entry.filePath());

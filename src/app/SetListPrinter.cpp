@@ -104,8 +104,7 @@ void PrintText(QTextStream &out, const QString &file, const QStringList &message
         for (const TCPlayList &playList : group.m_PlayLists) {
             const qsizetype count = playList.m_Songs.size();
             if (playList.m_bLoadFailed) {
-                out << "  Playlist: " << Printable(playList.m_strName)
-                    << " (could not be read)\n";
+                out << "  Playlist: " << Printable(playList.m_strName) << " (could not be read)\n";
                 continue;
             }
             out << "  Playlist: " << Printable(playList.m_strName) << " (" << count

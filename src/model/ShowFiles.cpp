@@ -219,7 +219,7 @@ private:
     int PlayListFor(int g, QStringView name);
 
     TCOptions &m_show;
-    QHash<QString, int> m_groups;           // song-line groups only
+    QHash<QString, int> m_groups;                // song-line groups only
     QHash<int, QHash<QString, int>> m_playLists; // per group
     // The lines of one playlist mostly follow each other, so the previous line's group and
     // playlist are tried before the index.

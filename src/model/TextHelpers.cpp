@@ -274,8 +274,8 @@ int CompareNaturally(const QString &a, const QString &b)
             j = endB;
             continue;
         }
-        const int c = QStringView(a).sliced(i, 1).compare(QStringView(b).sliced(j, 1),
-                                                          Qt::CaseInsensitive);
+        const int c =
+            QStringView(a).sliced(i, 1).compare(QStringView(b).sliced(j, 1), Qt::CaseInsensitive);
         if (c != 0)
             return c;
         ++i;
@@ -378,8 +378,7 @@ FileRead ReadFileBytes(const QString &path, QByteArray &bytes, qint64 maxBytes)
     if (fd < 0)
         return FileRead::NotOpened;
     QFile file;
-    if (!file.open(fd, QIODevice::ReadOnly | QIODevice::Unbuffered,
-                   QFileDevice::AutoCloseHandle)) {
+    if (!file.open(fd, QIODevice::ReadOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
         return FileRead::NotOpened;
     }

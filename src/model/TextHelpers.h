@@ -16,7 +16,7 @@ QString FolderOf(const QString &path);
 QString ExtensionOf(const QString &path);
 QString StripExtension(const QString &path);
 QString ChangeExtension(const QString &path, const QString &extension);
-bool FileExists(const QString &path); // a regular file that opens for reading
+bool FileExists(const QString &path);                 // a regular file that opens for reading
 bool IsValidMediaExtension(const QString &extension); // against g_Options' media types
 
 // Folders of the program (both end in "/")
@@ -48,8 +48,7 @@ QList<QStringView> SplitLineViews(QStringView text);
 // A file above `maxBytes` is not read at all.
 enum class FileRead { Done, NotOpened, Failed, TooLarge };
 constexpr qint64 kMaxListFileBytes = 64 * 1024 * 1024;
-FileRead ReadFileBytes(const QString &path, QByteArray &bytes,
-                       qint64 maxBytes = kMaxListFileBytes);
+FileRead ReadFileBytes(const QString &path, QByteArray &bytes, qint64 maxBytes = kMaxListFileBytes);
 QString DecodeUnicodeText(const QByteArray &bytes); // UTF-16LE, leading byte-order marks gone
 QString DecodeAnsiText(const QByteArray &bytes);    // UTF-8 when valid, else Windows-1252
 

@@ -7,13 +7,13 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLocalServer>
+#include <QLocalSocket>
 #include <QMenu>
 #include <QSignalSpy>
-#include <QElapsedTimer>
-#include <QLocalSocket>
 #include <QStandardPaths>
 #include <chrono>
 #include <cstring>
@@ -189,9 +189,8 @@ class SingleInstanceTest : public ::testing::Test
 protected:
     QString Name(const char *what) const
     {
-        return QDir::temp().filePath(QStringLiteral("gigdeck-test-%1-%2")
-                                         .arg(QCoreApplication::applicationPid())
-                                         .arg(what));
+        return QDir::temp().filePath(
+            QStringLiteral("gigdeck-test-%1-%2").arg(QCoreApplication::applicationPid()).arg(what));
     }
     // Another start runs on its own thread, as another process would, while this thread
     // serves the first.
@@ -204,7 +203,8 @@ protected:
     }
     static bool HandOver(const QString &name, const QString &path)
     {
-        return OnOtherThread([name, path] { return TCSingleInstance(name).HandToRunningInstance(path); });
+        return OnOtherThread(
+            [name, path] { return TCSingleInstance(name).HandToRunningInstance(path); });
     }
     // Sends raw bytes and returns the answer.
     static QByteArray SendRaw(const QString &name, const QByteArray &bytes)
@@ -260,7 +260,8 @@ TEST_F(SingleInstanceTest, TheSocketLivesInTheUsersRuntimeFolder)
     const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     ASSERT_FALSE(runtime.isEmpty());
     EXPECT_EQ(QFileInfo(TCSingleInstance::DefaultServerName()).absolutePath(), runtime);
-    EXPECT_EQ(QFileInfo(runtime).permissions() & (QFile::ReadOther | QFile::WriteOther | QFile::ReadGroup | QFile::WriteGroup),
+    EXPECT_EQ(QFileInfo(runtime).permissions() &
+                  (QFile::ReadOther | QFile::WriteOther | QFile::ReadGroup | QFile::WriteGroup),
               QFile::Permissions());
 }
 
@@ -283,11 +284,13 @@ TEST_F(SingleInstanceTest, MessagesThatAreNoPathAreRefused)
     TCSingleInstance running(Name("refuse"));
     ASSERT_TRUE(running.Listen());
     QSignalSpy requests(&running, &TCSingleInstance::fileRequested);
-    for (const QByteArray &bad : {QByteArray("/tmp/a\0b.gdk\n", 13), QByteArray("/tmp/\xff\xfe.gdk\n")}) {
+    for (const QByteArray &bad :
+         {QByteArray("/tmp/a\0b.gdk\n", 13), QByteArray("/tmp/\xff\xfe.gdk\n")}) {
         EXPECT_EQ(SendRaw(Name("refuse"), bad), QByteArray()) << bad.toHex().constData();
         EXPECT_EQ(requests.count(), 0);
     }
-    EXPECT_EQ(SendRaw(Name("refuse"), QString::fromUtf8("/tmp/Caf\xc3\xa9.gdk\n").toUtf8()), "ok\n");
+    EXPECT_EQ(SendRaw(Name("refuse"), QString::fromUtf8("/tmp/Caf\xc3\xa9.gdk\n").toUtf8()),
+              "ok\n");
     ASSERT_EQ(requests.count(), 1);
     EXPECT_EQ(requests.at(0).at(0).toString(), QString::fromUtf8("/tmp/Caf\xc3\xa9.gdk"));
 }

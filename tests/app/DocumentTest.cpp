@@ -284,8 +284,8 @@ TEST_F(DocumentTest, ShowThatCannotBeReadIsReportedInThePane)
 TEST_F(DocumentTest, ReaderMessagesAreVisibleAfterOpening)
 {
     testsupport::writeFile(dir, "Notes.txt", testsupport::utf16le("a.gdkpl\r\n"));
-    const QString groups =
-        testsupport::writeFile(dir, "Groups.gdk", testsupport::utf16le("Absent.gdkgl\r\nNotes.txt\r\n"));
+    const QString groups = testsupport::writeFile(
+        dir, "Groups.gdk", testsupport::utf16le("Absent.gdkgl\r\nNotes.txt\r\n"));
     ASSERT_TRUE(app->OpenDocumentFile(groups));
     const QString text = PaneText();
     EXPECT_TRUE(text.startsWith(QStringLiteral("...Gigdeck...")));
@@ -299,9 +299,11 @@ TEST_F(DocumentTest, ReaderMessagesAreVisibleAfterOpening)
 // and by default keeps the file.
 TEST_F(DocumentTest, SaveThatWouldLoseWhatItCouldNotReadAsksFirst)
 {
-    testsupport::writeFile(dir, "Mixed.gdkgl", testsupport::utf16le("Missing.gdkpl\r\nOk.gdkpl\r\n"));
+    testsupport::writeFile(dir, "Mixed.gdkgl",
+                           testsupport::utf16le("Missing.gdkpl\r\nOk.gdkpl\r\n"));
     testsupport::writeFile(dir, "Ok.gdkpl", testsupport::utf16le(song + "*00:01\r\n"));
-    const QString mixed = testsupport::writeFile(dir, "Mixed.gdk", testsupport::utf16le("Mixed.gdkgl\r\n"));
+    const QString mixed =
+        testsupport::writeFile(dir, "Mixed.gdk", testsupport::utf16le("Mixed.gdkgl\r\n"));
     const auto fileBytes = [](const QString &path) {
         QFile file(path);
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();

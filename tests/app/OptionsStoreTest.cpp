@@ -5,8 +5,8 @@
 #include "model/TextHelpers.h"
 #include "support/TestSupport.h"
 
-#include <QDir>
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>

@@ -129,9 +129,9 @@ TEST_F(SetListPrinterTest, ReadsTheNamedPathAndEscapesControlCharacters)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    testsupport::writeFile(
-        dir, "show/Evening.gdk",
-        testsupport::utf16le(QStringLiteral("\"Red\x1b[31m\" \"Set\x07\" \"a\x1b]0;x.mp3\" 03:00\r\n")));
+    testsupport::writeFile(dir, "show/Evening.gdk",
+                           testsupport::utf16le(QStringLiteral(
+                               "\"Red\x1b[31m\" \"Set\x07\" \"a\x1b]0;x.mp3\" 03:00\r\n")));
     const RunResult run = RunGigdeck({"--setlist", "show\\Evening.gdk"}, data.path(), dir.path());
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_FALSE(run.out.contains(QChar(0x1b)));

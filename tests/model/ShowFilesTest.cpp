@@ -194,7 +194,8 @@ TEST_F(ShowFilesTest, GroupListLayoutResolvesBareAndDotPathsAgainstTheShowFolder
 TEST_F(ShowFilesTest, LayoutComesFromWhatTheFirstLineIsNotFromASubstring)
 {
     const QString show = writeFile(
-        dir, "s.gdk", Lines({"\"My GDKGL\" \"P\" \"Sets.gdkgl/a.mp3\" 00:01", "\"G\" \"P\" \"b.mp3\""}));
+        dir, "s.gdk",
+        Lines({"\"My GDKGL\" \"P\" \"Sets.gdkgl/a.mp3\" 00:01", "\"G\" \"P\" \"b.mp3\""}));
     ASSERT_TRUE(g_Options.LoadShowFile(show));
     ASSERT_EQ(g_Options.m_Groups.size(), 2);
     ASSERT_EQ(g_Options.m_Groups[0].m_PlayLists.size(), 1);
@@ -247,8 +248,10 @@ TEST_F(ShowFilesTest, RelativePathsCountFromTheFileThatHoldsThem)
     writeFile(dir, "common/b.gdkpl", Lines({"../show/songs/x.mp3"}));
     writeFile(dir, "show/common/Rock.gdkgl", Lines({"wrong.gdkpl"}));
     const QString groupShow = writeFile(
-        dir, "show/groups.gdk", Lines({"sets/X.gdkgl", "../common/Rock.gdkgl", dir.path() + "/./common/Rock.gdkgl"}));
-    const QString songShow = writeFile(dir, "show/songs.gdk", Lines({"\"G\" \"P\" \"songs/x.mp3\" 03:00"}));
+        dir, "show/groups.gdk",
+        Lines({"sets/X.gdkgl", "../common/Rock.gdkgl", dir.path() + "/./common/Rock.gdkgl"}));
+    const QString songShow =
+        writeFile(dir, "show/songs.gdk", Lines({"\"G\" \"P\" \"songs/x.mp3\" 03:00"}));
     const QString elsewhere = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(QDir::rootPath()));
 
@@ -292,7 +295,8 @@ TEST_F(ShowFilesTest, SaveWritesBackGroupListLinesThatDidNotLoad)
 {
     writeFile(dir, "Jazz.gdkgl", Lines({"a.gdkpl"}));
     writeFile(dir, "a.gdkpl", Lines({"a.mp3*03:00"}));
-    const QString show = writeFile(dir, "win.gdk", Lines({"C:\\Shows\\Rock.gdkgl", "Jazz.gdkgl", "C:\\Shows\\Pop.gdkgl"}));
+    const QString show = writeFile(
+        dir, "win.gdk", Lines({"C:\\Shows\\Rock.gdkgl", "Jazz.gdkgl", "C:\\Shows\\Pop.gdkgl"}));
     ASSERT_TRUE(g_Options.LoadShowFile(show));
     ASSERT_EQ(g_Options.m_Groups.size(), 3);
     EXPECT_TRUE(g_Options.SaveWritesAnyLine());
@@ -356,7 +360,8 @@ TEST_F(ShowFilesTest, OnlyRegularFilesOfSaneSizeAreRead)
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         ASSERT_TRUE(file.resize(kMaxListFileBytes + 2)); // sparse
     }
-    for (const QString &path : {fifo, QStringLiteral("/dev/zero"), QStringLiteral("/dev/urandom"), big})
+    for (const QString &path :
+         {fifo, QStringLiteral("/dev/zero"), QStringLiteral("/dev/urandom"), big})
         EXPECT_FALSE(g_Options.LoadShowFile(path)) << path.toStdString();
     EXPECT_EQ(messages.size(), 1);
     EXPECT_TRUE(messages.value(0).contains(big));
@@ -364,9 +369,10 @@ TEST_F(ShowFilesTest, OnlyRegularFilesOfSaneSizeAreRead)
     messages.clear();
     writeFile(dir, "songs/a.mp3", "x");
     QFile::link(big, dir.filePath("songs/a.lrc"));
-    const QString show = writeFile(dir, "s.gdk", Lines({"Dev.gdkgl", "Big.gdkgl",
-                                                        "\"G\" \"P\" \"" + fifo + "\" 00:01",
-                                                        "\"G\" \"P\" \"songs/a.mp3\" 00:01"}));
+    const QString show =
+        writeFile(dir, "s.gdk",
+                  Lines({"Dev.gdkgl", "Big.gdkgl", "\"G\" \"P\" \"" + fifo + "\" 00:01",
+                         "\"G\" \"P\" \"songs/a.mp3\" 00:01"}));
     ASSERT_TRUE(g_Options.LoadShowFile(show));
     ASSERT_EQ(g_Options.m_Groups.size(), 3);
     EXPECT_EQ(g_Options.m_Groups[0].m_PlayLists.size(), 2);
