@@ -1,5 +1,6 @@
 #include "app/TCSingleInstance.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QLocalServer>
@@ -46,16 +47,20 @@ QString TCSingleInstance::DefaultServerName()
 
 bool TCSingleInstance::HandToRunningInstance(const QString &path, int timeoutMs) const
 {
+    // One deadline for the whole exchange: a first instance that has not answered by then
+    // counts as gone.
+    const QDeadlineTimer deadline(timeoutMs);
     QLocalSocket socket;
     socket.connectToServer(m_strServerName);
-    if (!socket.waitForConnected(timeoutMs))
+    if (!socket.waitForConnected(int(deadline.remainingTime())))
         return false;
     const QString absolute = path.isEmpty() ? QString() : QFileInfo(path).absoluteFilePath();
     socket.write(absolute.toUtf8() + '\n');
-    socket.waitForBytesWritten(timeoutMs);
+    socket.waitForBytesWritten(int(deadline.remainingTime()));
     // A frozen instance still accepts (the system does that), but it never answers.
     QByteArray answer;
-    while (!answer.contains('\n') && socket.waitForReadyRead(timeoutMs))
+    while (!answer.contains('\n') && !deadline.hasExpired() &&
+           socket.waitForReadyRead(int(deadline.remainingTime())))
         answer += socket.readAll();
     answer += socket.readAll();
     socket.abort();

@@ -14,6 +14,7 @@
 #include <QThread>
 #include <QThreadPool>
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -152,7 +153,8 @@ struct SongToCheck
 // workers touch only their own song records; the show's arrays do not change meanwhile.
 void CheckSongsAndLyrics(TCOptions &show, const QList<SongToCheck> &songs)
 {
-    QList<char> tooLarge(songs.size(), 0); // one flag per song: workers write only their own
+    std::vector<char> tooLarge(size_t(songs.size()),
+                               0); // one flag per song: workers write only their own
     QList<TCPlayListItem *> records;
     records.reserve(songs.size());
     for (const SongToCheck &s : songs)
@@ -162,12 +164,12 @@ void CheckSongsAndLyrics(TCOptions &show, const QList<SongToCheck> &songs)
             CheckSongFile(*records[i], songs[i].path);
             bool large = false;
             LoadLyrics(records[i]->m_Lyrics, songs[i].path, &large);
-            tooLarge[i] = large;
+            tooLarge[size_t(i)] = large;
         }
     };
     const auto reportTooLarge = [&] {
         for (qsizetype i = 0; i < songs.size(); ++i) {
-            if (tooLarge[i])
+            if (tooLarge[size_t(i)])
                 ReportLine(QStringLiteral("Lyric file too large to read (over 64 MB): ") +
                            songs[i].path);
         }
@@ -486,10 +488,12 @@ bool TCOptions::SaveShowFile(const QString &path, QStringList *lostNames)
     const QString oldFolder = m_strDocFolder;
     m_strDocFileName = FileNameOf(path);
     m_strDocFolder = FolderOf(path);
-    if (!oldFolder.isEmpty() && oldFolder != m_strDocFolder)
-        RebaseRelativeSongs(m_Groups, oldFolder, m_strDocFolder);
     if (m_Groups.isEmpty())
         return false;
+    // Until the file is written the songs keep naming their files from the old folder.
+    const QList<TCPlayGroups> unmoved = m_Groups;
+    if (!oldFolder.isEmpty() && oldFolder != m_strDocFolder)
+        RebaseRelativeSongs(m_Groups, oldFolder, m_strDocFolder);
     QStringList lines;
     for (const TCPlayGroups &group : std::as_const(m_Groups)) {
         if (!group.m_strListLine.isEmpty())
@@ -503,5 +507,8 @@ bool TCOptions::SaveShowFile(const QString &path, QStringList *lostNames)
             }
         }
     }
-    return WriteUnicodeLines(path, lines);
+    const bool written = WriteUnicodeLines(path, lines);
+    if (!written && !lines.isEmpty())
+        m_Groups = unmoved;
+    return written;
 }
