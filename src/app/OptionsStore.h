@@ -61,7 +61,10 @@ QString OptionsFilePath();
 
 // Reads the options file into g_Options. False, with m_bOptionsFileFound false and
 // nothing else changed, when the file cannot be opened.
-bool LoadOptions();
+bool LoadOptions(); // also clears what killed saves of the options file left behind
+// Removes the temporary files of atomic saves of `optionsPath` that are older than
+// `minAgeSeconds` (younger ones may belong to a save under way).
+void RemoveStaleSaveFiles(const QString &optionsPath, int minAgeSeconds = 10);
 bool LoadOptions(TCOptions &options, const QString &path);
 
 // The playlist view's columns and the two font faces (which always win over the file).

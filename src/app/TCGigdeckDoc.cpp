@@ -7,8 +7,10 @@
 #include "app/TCPropertiesPane.h"
 #include "dialogs/TCDialogEnterUserText.h"
 #include "infopane/TCGeneralReportsTab.h"
+#include "model/MessageSink.h"
 #include "model/TCOptions.h"
 #include "model/TextHelpers.h"
+#include "platform/Paths.h"
 #include "playback/PlaybackCommands.h"
 #include "playback/PlaybackHost.h"
 #include "playback/PlayerOperations.h"
@@ -22,6 +24,7 @@
 
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 
 TCGigdeckDoc *g_pDoc = nullptr;
@@ -232,6 +235,29 @@ void TCGigdeckDoc::ReportLostNames(const QStringList &names)
                          lead + QStringLiteral("\n\n") + names.join(QLatin1Char('\n')));
 }
 
+bool TCGigdeckDoc::ConfirmSaveLoses(const QString &path)
+{
+    QString question;
+    const QStringList unsavable = g_Options.UnsavablePlayListNames();
+    const QFileInfo target(NativePath(path));
+    if (!unsavable.isEmpty()) {
+        question = QStringLiteral("These playlists could not be read when the show was "
+                                  "opened, and the save would leave them out:\n\n") +
+                   unsavable.join(QLatin1Char('\n')) +
+                   QStringLiteral("\n\nSave anyway and replace %1?");
+    } else if (!g_Options.SaveWritesAnyLine() && target.isFile() && target.size() > 0) {
+        question = QStringLiteral("The show holds no songs. Saving would replace %1 with an "
+                                  "empty file. Replace it?");
+    } else {
+        return true;
+    }
+    QMessageBox box(QMessageBox::Warning, ProgramName(),
+                    question.arg(QDir::toNativeSeparators(path)),
+                    QMessageBox::Yes | QMessageBox::No, DialogParent());
+    box.setDefaultButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
+}
+
 bool TCGigdeckDoc::OnNewDocument()
 {
     m_strPathName.clear();
@@ -248,8 +274,15 @@ bool TCGigdeckDoc::OnOpenDocument(const QString &path)
     SetTitle(FileNameOf(path));
     m_bModified = false;
     ResetViews();
-    const bool read = LoadAndShow(path);
     StartInformationPane();
+    // The readers' messages are kept for the pane, which is made for them if need be.
+    QStringList messages;
+    const MessageSink paneSink =
+        SetMessageSink([&messages](const QString &line) { messages.append(line); });
+    const bool read = LoadAndShow(path);
+    SetMessageSink(paneSink);
+    for (const QString &line : std::as_const(messages))
+        ReportProblem(line, false);
     // The empty show alone would look like a show that lost its songs.
     if (!read) {
         ReportProblem(LoadString(Ids::UnableToProcessFile) + QLatin1Char(' ') +
@@ -263,6 +296,8 @@ bool TCGigdeckDoc::OnSaveDocument(const QString &path)
 {
     const QString oldFileName = g_Options.m_strDocFileName;
     const QString oldFolder = g_Options.m_strDocFolder;
+    if (!ConfirmSaveLoses(path))
+        return false;
     QStringList lostNames;
     const bool written = g_Options.SaveShowFile(path, &lostNames);
     // A show without groups writes nothing, and one without songs an empty file: both count

@@ -112,6 +112,9 @@ private:
     void ReportProblem(const QString &line, bool box);
     void EnsureInformationPane();
     void ReportLostNames(const QStringList &names);
+    // Asks before a save that would leave out playlists that never loaded, or replace a
+    // non-empty file with an empty one; No is the default. True to go on.
+    bool ConfirmSaveLoses(const QString &path);
 
     QString m_strPathName;
     QString m_strTitle;

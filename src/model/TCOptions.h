@@ -130,6 +130,10 @@ public:
     // Returns success; `lostNames` (when given) receives the names that hold a double
     // quote and so cannot read back as written.
     bool SaveShowFile(const QString &path, QStringList *lostNames = nullptr);
+    // Playlists named in list files that did not load: a save cannot keep them.
+    QStringList UnsavablePlayListNames() const;
+    // False when a save would write an empty file.
+    bool SaveWritesAnyLine() const;
 
     // Sets the pair of view colours that goes with White On Black.
     void SetWhiteOnBlack(bool on);

@@ -16,6 +16,7 @@ struct TCPlayList {
     int m_bUseFolderForAll = 0;
     int m_bUseExtensionForAll = 0;
     QList<TCPlayListItem> m_Songs;
+    bool m_bLoadFailed = false; // its playlist file was named but could not be read
 
     TCPlayList();
 

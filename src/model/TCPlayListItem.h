@@ -21,5 +21,8 @@ struct TCPlayListItem {
     QString FullPath() const { return m_strFolder + m_strFileName; }
 };
 
+// The path to open: a relative song path counts from the show file's folder.
+QString SongFilePath(const TCPlayListItem &song);
+
 // Sets the song's status to "Found" when `path` opens for reading, else "Not found".
 void CheckSongFile(TCPlayListItem &song, const QString &path);

@@ -25,10 +25,10 @@ constexpr int kPropertyMode = 3;
 constexpr int kNoDurationLimit_s = 10000;
 constexpr int kLyricLookAhead_ms = 500;
 
-// The song's full path as the show holds it.
+// The song's file; a relative path counts from the show's folder.
 QString SongPath(const TCPlayListItem &song)
 {
-    return song.m_strFolder + song.m_strFileName;
+    return SongFilePath(song);
 }
 
 // The current song's record. The lookup goes through the song's tree item; while the tree

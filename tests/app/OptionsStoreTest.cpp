@@ -5,8 +5,10 @@
 #include "model/TextHelpers.h"
 #include "support/TestSupport.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -291,6 +293,33 @@ TEST_F(OptionsFileTest, ResetDeletesTheFileAndTheNextStartIsAFirstRun)
     TCOptions next;
     EXPECT_FALSE(LoadOptions(next, path));
     EXPECT_FALSE(next.m_bOptionsFileFound);
+}
+
+// A save killed between writing and renaming leaves "Gigdeck.ini.XXXXXX" behind; the next
+// start removes those, but not one young enough to belong to a save under way, nor
+// anything else beside the file.
+TEST_F(OptionsFileTest, StaleTemporaryFilesOfKilledSavesGoAtTheNextStart)
+{
+    ASSERT_TRUE(SaveOptions(*options, path));
+    const QString folder = QFileInfo(path).path() + "/";
+    const auto make = [&](const QString &name, int ageSeconds) {
+        const QString file = testsupport::writeFile(dir, "Corvane/Gigdeck/" + name, "[Gigdeck]\n");
+        QFile f(file);
+        EXPECT_TRUE(f.open(QIODevice::ReadWrite));
+        EXPECT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(-ageSeconds),
+                                  QFileDevice::FileModificationTime));
+        return file;
+    };
+    const QString stale = make("Gigdeck.ini.AbCdEf", 3600);
+    const QString young = make("Gigdeck.ini.GhIjKl", 0);
+    const QString others[] = {make("Gigdeck.ini.bak", 3600), make("Other.ini.AbCdEf", 3600),
+                              make("Gigdeck.ini.AbCdEf1", 3600)};
+    RemoveStaleSaveFiles(path);
+    EXPECT_FALSE(QFile::exists(stale));
+    EXPECT_TRUE(QFile::exists(young));
+    for (const QString &other : others)
+        EXPECT_TRUE(QFile::exists(other)) << other.toStdString();
+    EXPECT_TRUE(LoadOptions(*options, path));
 }
 
 TEST_F(OptionsFileTest, FailedSaveReturnsFalseAndKeepsTheOldFile)
