@@ -36,6 +36,7 @@
 #include <QTimeEdit>
 #include <QToolBar>
 #include <QUrl>
+#include <algorithm>
 
 TCMainFrame *g_pMainFrame = nullptr;
 std::function<QWidget *(QWidget *parent)> TCMainFrame::playerPaneFactory;
@@ -155,6 +156,7 @@ TCMainFrame::TCMainFrame(CommandRouter &router, QWidget *parent)
     setCentralWidget(new TCGigdeckView(this));
 
     m_router.SetFrameTarget(this, this);
+    m_router.SetActiveView(centralWidget());
     addActions(m_router.Actions()); // the keys work wherever the focus is in this window
     BuildCommandMap();
 
@@ -180,9 +182,11 @@ void TCMainFrame::SetDocument(TCGigdeckDoc *document)
 {
     if (!document)
         return;
-    connect(document, &TCGigdeckDoc::captionChanged, this, &QWidget::setWindowTitle);
+    // The caption names group, playlist and song; what a title bar can show of it.
+    connect(document, &TCGigdeckDoc::captionChanged, this,
+            [this](const QString &caption) { setWindowTitle(ShownText(caption)); });
     if (!document->Caption().isEmpty())
-        setWindowTitle(document->Caption());
+        setWindowTitle(ShownText(document->Caption()));
 }
 
 // ---- Creation
@@ -444,6 +448,12 @@ void TCMainFrame::TogglePane(int id)
 
 void TCMainFrame::ShowAllPanes()
 {
+    // Back to the layout the panes had before they were all closed, not to Qt's guess at it,
+    // which squeezes some pane a little more at every round.
+    if (!m_LayoutBeforeClose.isEmpty()) {
+        restoreState(m_LayoutBeforeClose, kLayoutVersion);
+        m_LayoutBeforeClose.clear();
+    }
     for (int id : kPaneOrder) {
         if (!IsPaneOpen(id))
             TogglePane(id);
@@ -452,6 +462,9 @@ void TCMainFrame::ShowAllPanes()
 
 void TCMainFrame::CloseAllPanes()
 {
+    if (std::any_of(kPaneOrder.cbegin(), kPaneOrder.cend(),
+                    [this](int id) { return IsPaneOpen(id); }))
+        m_LayoutBeforeClose = saveState(kLayoutVersion);
     for (int id : kPaneOrder) {
         if (QDockWidget *dock = m_Panes.value(id))
             dock->close();

@@ -9,6 +9,7 @@
 
 #include "app/CommandTarget.h"
 
+#include <QByteArray>
 #include <QHash>
 #include <QMainWindow>
 #include <functional>
@@ -105,6 +106,7 @@ private:
     QMenu *m_pToolbarListMenu = nullptr;
     QList<QAction *> m_RecentActions;
     QStringList m_RecentFiles;
+    QByteArray m_LayoutBeforeClose; // the layout CloseAllPanes found, for ShowAllPanes
     bool m_bLayoutRestored = false;
     bool m_bShownOnce = false;
 };

@@ -117,7 +117,7 @@ void CWMPHost::Refresh()
 
     m_strFileName = url.isEmpty() ? QStringLiteral("No file loaded") : FileNameOf(url);
     ShowFileName();
-    m_lblFileName->setToolTip(url);
+    m_lblFileName->setToolTip(ShownText(url));
     m_lblElapsed->setText(FormatSeconds(elapsed_s));
     if (duration_s > 0) {
         m_lblRemaining->setText(QLatin1Char('-') + FormatSeconds(qMax(0, duration_s - elapsed_s)));
@@ -161,7 +161,7 @@ void CWMPHost::ShowFileName()
 {
     const int room = qMax(0, m_lblFileName->width() - 8);
     m_lblFileName->setText(
-        m_lblFileName->fontMetrics().elidedText(m_strFileName, Qt::ElideRight, room));
+        m_lblFileName->fontMetrics().elidedText(ShownText(m_strFileName), Qt::ElideRight, room));
 }
 
 // The digits take what the pane gives them: side by side in a wide pane, one above the other

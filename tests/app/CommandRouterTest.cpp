@@ -123,7 +123,8 @@ TEST_F(CommandRouterTest, CommandsGoToTheFirstTargetThatTakesThem)
     };
     const Case cases[] = {
         {true, true, true, true, true, "view:32772"},
-        {true, true, true, true, false, "doc:32772"},
+        // Focus moved on to a field: the view that had it last still takes the command.
+        {true, true, true, true, false, "view:32772"},
         {false, true, true, true, true, "doc:32772"},
         {false, false, true, true, true, "frame:32772"},
         {false, false, false, true, true, "app:32772"},
@@ -243,8 +244,8 @@ TEST_F(CommandRouterTest, RebindingMovesAKeyAndPersists)
 
     fresh.ResetKeys();
     EXPECT_EQ(fresh.CommandForKey(p), Cmd::Play);
-    // The menu hint is the table's own again.
-    EXPECT_EQ(fresh.Action(Cmd::Play)->text(), FindCommand(Cmd::Play)->menuText);
+    // The menu hint names the keys bound again: Enter is Load Song's, and "5" is in no table.
+    EXPECT_EQ(fresh.Action(Cmd::Play)->text(), QStringLiteral("&Play\tP, F5"));
 }
 
 TEST_F(CommandRouterTest, ContextMenuCommandsGoToTheViewThatOpenedIt)
