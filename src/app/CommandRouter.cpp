@@ -436,8 +436,8 @@ QAbstractSpinBox *TimeFieldOf(QObject *watched)
     return qobject_cast<QDateTimeEdit *>(widget->parentWidget());
 }
 
-// What a time field edits: its digits and its own cursor and steps. Everything else is a
-// stage key.
+// What a time field edits: its digits and its cursor. Everything else, Up and Down included
+// (its spin buttons step it), is a stage key.
 bool IsTimeFieldKey(const QKeyEvent *key)
 {
     const Qt::KeyboardModifiers others =
@@ -447,8 +447,6 @@ bool IsTimeFieldKey(const QKeyEvent *key)
     switch (key->key()) {
     case Qt::Key_Left:
     case Qt::Key_Right:
-    case Qt::Key_Up:
-    case Qt::Key_Down:
     case Qt::Key_Backspace:
     case Qt::Key_Delete:
     case Qt::Key_Home:
@@ -485,7 +483,9 @@ bool CommandRouter::FilterTimeFieldKey(QWidget *field, QKeyEvent *key)
             key->accept();
             return true;
         }
-        return false;
+        // Not accepted, and kept from the field, which would claim every printable key.
+        key->ignore();
+        return true;
     }
     if (key->type() == QEvent::KeyPress && IsFinishKey(key)) {
         // Enter and Esc end the edit and hand the keys back to the playlist.

@@ -115,9 +115,23 @@ void CWMPHost::Refresh()
     const double position_s = m_pPlayer->position();
     const int elapsed_s = int(qBound(0.0, position_s, double(INT_MAX)));
 
-    m_strFileName = url.isEmpty() ? QStringLiteral("No file loaded") : FileNameOf(url);
-    ShowFileName();
-    m_lblFileName->setToolTip(ShownText(url));
+    // A stopped player names the song Enter starts next, so the pane follows the current song
+    // when the set moves on without playing.
+    QString shownPath = url;
+    if (position_s == 0.0) {
+        const int s = g_Options.CurrentSongIndex();
+        if (g_Options.IsValidSongIndex(s)) {
+            const TCPlayListItem &song = g_Options.CurrentPlayList()->m_Songs.at(s);
+            shownPath = song.m_strFolder + song.m_strFileName;
+        }
+    }
+    const QString name =
+        shownPath.isEmpty() ? QStringLiteral("No file loaded") : FileNameOf(shownPath);
+    if (name != m_strFileName) {
+        m_strFileName = name;
+        ShowFileName();
+    }
+    m_lblFileName->setToolTip(ShownText(shownPath));
     m_lblElapsed->setText(FormatSeconds(elapsed_s));
     if (duration_s > 0) {
         m_lblRemaining->setText(QLatin1Char('-') + FormatSeconds(qMax(0, duration_s - elapsed_s)));

@@ -204,17 +204,23 @@ TEST_F(CommandRouterTest, SingleKeysStayWithTextFields)
     QTest::keyClick(edit, Qt::Key_G, Qt::ControlModifier);
     EXPECT_EQ(log, QList<QString>{"doc:32904"});
 
-    // The time controls take their digits too.
+    // A time field takes only what it edits, its digits and its cursor; the stage keys pass
+    // through it, and Enter ends the edit instead of loading a song.
     log.clear();
     time->setFocus();
     QCoreApplication::processEvents();
     ASSERT_TRUE(time->isAncestorOf(QApplication::focusWidget()) ||
                 QApplication::focusWidget() == time);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_2);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
     EXPECT_TRUE(log.isEmpty());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_P);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(log, (QList<QString>{"doc:32853", "doc:32772"}));
 
     // A read-only field does not keep them.
+    log.clear();
     edit->setReadOnly(true);
     Focus(edit);
     QTest::keyClick(edit, Qt::Key_P);
