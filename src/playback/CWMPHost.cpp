@@ -132,8 +132,10 @@ void CWMPHost::Refresh()
         ShowFileName();
     }
     m_lblFileName->setToolTip(ShownText(shownPath));
+    // The times are the loaded file's: they show only beside its name.
+    const bool timesApply = shownPath == url || FileNameOf(url) == name;
     m_lblElapsed->setText(FormatSeconds(elapsed_s));
-    if (duration_s > 0) {
+    if (duration_s > 0 && timesApply) {
         m_lblRemaining->setText(QLatin1Char('-') + FormatSeconds(qMax(0, duration_s - elapsed_s)));
         // Tenths, so that a short song's bar still moves smoothly.
         const int tenths = duration_s > INT_MAX / 10 ? INT_MAX : duration_s * 10;

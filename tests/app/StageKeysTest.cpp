@@ -296,6 +296,9 @@ TEST_F(StageKeysTest, EveryPlaceThatNamesTheCurrentSongFollowsAnAutoAdvance)
         << frame->windowTitle().toStdString();
     EXPECT_EQ(TCPropertiesPane::ValueOf(g_Options.m_pItemSongFileName), next.m_strFileName);
     EXPECT_TRUE(fileName->toolTip().endsWith(next.m_strFileName));
+    // The times of the file the player still holds are not shown beside the new name.
+    EXPECT_EQ(g_pPlayerPane->findChild<QLabel *>(QStringLiteral("remaining"))->text(),
+              QStringLiteral("--:--"));
 
     // A captured time moves the total in the header.
     const QString before = g_pView->TableModel()->PlaylistHeader();
