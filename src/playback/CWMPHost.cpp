@@ -125,15 +125,19 @@ void CWMPHost::Refresh()
             shownPath = song.m_strFolder + song.m_strFileName;
         }
     }
-    const QString name =
-        shownPath.isEmpty() ? QStringLiteral("No file loaded") : FileNameOf(shownPath);
-    if (name != m_strFileName) {
-        m_strFileName = name;
-        ShowFileName();
+    if (url != m_strLoadedUrl) {
+        m_strLoadedUrl = url;
+        m_strLoadedName = FileNameOf(url);
     }
-    m_lblFileName->setToolTip(ShownText(shownPath));
+    if (shownPath != m_strShownPath || m_strFileName.isEmpty()) {
+        m_strShownPath = shownPath;
+        m_strFileName =
+            shownPath.isEmpty() ? QStringLiteral("No file loaded") : FileNameOf(shownPath);
+        ShowFileName();
+        m_lblFileName->setToolTip(ShownText(shownPath));
+    }
     // The times are the loaded file's: they show only beside its name.
-    const bool timesApply = shownPath == url || FileNameOf(url) == name;
+    const bool timesApply = shownPath == url || m_strLoadedName == m_strFileName;
     m_lblElapsed->setText(FormatSeconds(elapsed_s));
     if (duration_s > 0 && timesApply) {
         m_lblRemaining->setText(QLatin1Char('-') + FormatSeconds(qMax(0, duration_s - elapsed_s)));
