@@ -16,6 +16,7 @@
 #include <QDockWidget>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QRandomGenerator>
 #include <QScrollBar>
 #include <QTest>
 #include <QTimeEdit>
@@ -384,6 +385,19 @@ TEST(StageLongNamesTest, HugeNamesShowCutAndStayWholeInTheModel)
     EXPECT_LE(frame->windowTitle().size(), kShownTextChars);
     EXPECT_LE(g_Options.m_pItemGroupName->text(1).size(), kShownTextChars);
     EXPECT_EQ(TCPropertiesPane::ValueOf(g_Options.m_pItemGroupName), huge);
+
+    // Random bytes read as a show give names as long as the file: each shows cut.
+    QByteArray noise(256 * 1024, '\0');
+    QRandomGenerator random(7);
+    for (char &byte : noise)
+        byte = char(random.bounded(256));
+    app->Document()->SetModifiedFlag(false);
+    app->OpenDocumentFile(testsupport::writeFile(dir, "Noise.gdk", noise));
+    ASSERT_FALSE(g_Options.m_Groups.isEmpty());
+    for (const TCPlayGroups &g : std::as_const(g_Options.m_Groups)) {
+        ASSERT_TRUE(g.m_hTreeItem);
+        EXPECT_LE(g.m_hTreeItem->text(0).size(), kShownTextChars);
+    }
     app->Document()->SetModifiedFlag(false);
     app.reset();
     g_Options.ClearShow();
