@@ -34,6 +34,7 @@
 #include <QStatusBar>
 #include <QStyle>
 #include <QTimeEdit>
+#include <QTimer>
 #include <QToolBar>
 #include <QUrl>
 #include <algorithm>
@@ -462,8 +463,10 @@ void TCMainFrame::ShowAllPanes()
 
 void TCMainFrame::CloseAllPanes()
 {
-    if (std::any_of(kPaneOrder.cbegin(), kPaneOrder.cend(),
-                    [this](int id) { return IsPaneOpen(id); }))
+    if (!m_StoredLayout.isEmpty())
+        m_LayoutBeforeClose = m_StoredLayout;
+    else if (std::any_of(kPaneOrder.cbegin(), kPaneOrder.cend(),
+                         [this](int id) { return IsPaneOpen(id); }))
         m_LayoutBeforeClose = saveState(kLayoutVersion);
     for (int id : kPaneOrder) {
         if (QDockWidget *dock = m_Panes.value(id))
@@ -537,7 +540,15 @@ void TCMainFrame::RestoreCommandBars()
 bool TCMainFrame::RestoreNormalLayout()
 {
     QSettings settings = Profile();
-    return restoreState(settings.value(kNormalLayout).toByteArray(), kLayoutVersion);
+    const QByteArray layout = settings.value(kNormalLayout).toByteArray();
+    if (!restoreState(layout, kLayoutVersion))
+        return false;
+    // Start-up closes the panes again in live view before the window has its restored size;
+    // the stored layout, not the one squeezed into the first size, is what live view leaves
+    // to. Once the program runs, closing the panes takes the layout as it then is.
+    m_StoredLayout = layout;
+    QTimer::singleShot(0, this, [this] { m_StoredLayout.clear(); });
+    return true;
 }
 
 void TCMainFrame::SaveLayout() const

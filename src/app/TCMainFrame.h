@@ -107,6 +107,7 @@ private:
     QList<QAction *> m_RecentActions;
     QStringList m_RecentFiles;
     QByteArray m_LayoutBeforeClose; // the layout CloseAllPanes found, for ShowAllPanes
+    QByteArray m_StoredLayout;      // the layout restored at creation, until the program runs
     bool m_bLayoutRestored = false;
     bool m_bShownOnce = false;
 };

@@ -327,6 +327,37 @@ TEST_F(StageKeysTest, LeavingLiveViewRestoresTheLayoutExactly)
     }
 }
 
+TEST_F(StageKeysTest, LiveViewThroughARestartRestoresTheLayoutExactly)
+{
+    QCoreApplication::processEvents();
+    QHash<int, QSize> sizes;
+    for (int id :
+         {Cmd::PaneManager, Cmd::PaneProperties, Cmd::PaneMediaPlayer, Cmd::PaneInformation})
+        sizes.insert(id, frame->Pane(id)->size());
+    const QString show = g_Options.m_strDocFolder + g_Options.m_strDocFileName;
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        Press(Qt::Key_Home); // closed in live view, opened again by the next start
+        app->Document()->SetModifiedFlag(false);
+        ASSERT_TRUE(frame->close());
+        app.reset();
+        TCMainFrame::propertiesPaneFactory = [](QWidget *parent) {
+            return CreatePropertiesPane(parent);
+        };
+        app = apptest::StartProgram(show);
+        TCMainFrame::propertiesPaneFactory = nullptr;
+        frame = app->MainFrame();
+        router = app->Router();
+        ASSERT_TRUE(g_Options.m_bLiveViewMode);
+        frame->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+        Press(Qt::Key_Home);
+        QCoreApplication::processEvents();
+        for (auto it = sizes.cbegin(); it != sizes.cend(); ++it)
+            EXPECT_EQ(frame->Pane(it.key())->size(), it.value()) << it.key();
+    }
+}
+
 TEST_F(StageKeysTest, MenusNameTheKeysActuallyBound)
 {
     for (int id : router->Ids()) {
