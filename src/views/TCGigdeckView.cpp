@@ -158,10 +158,12 @@ void TCGigdeckView::SetSongTimeCell(int row, const QString &text)
     if (text.isEmpty())
         return;
     m_pModel->SetCellText(row, PlaylistTableModel::SongTimeColumn, text);
-    // Every time change moves the totals, and the header shows the current one.
-    g_Options.ComputeTotalTimes();
-    if (const TCPlayList *playList = g_Options.CurrentPlayList())
+    // The rows are the current playlist's: its total moves with every time, and the header
+    // shows it.
+    if (TCPlayList *playList = g_Options.CurrentPlayList()) {
+        playList->ComputeTotalTime(g_Options.m_nSongLatencySeconds);
         ShowPlaylistHeader(*playList);
+    }
 }
 
 void TCGigdeckView::ShowPlaylistHeader(const TCPlayList &playList)
