@@ -195,18 +195,19 @@ TEST_F(StageKeysTest, ATimeFieldTakesOnlyWhatItEditsAndEnterOrEscGivesTheKeysBac
             ASSERT_TRUE(field->isVisible());
             ClickIn(field);
             ASSERT_TRUE(field->hasFocus());
-            // Digits and arrows edit the field; the set does not move.
+            // Digits, Left and Right edit the field; the set does not move.
             const int playList = g_Options.m_nCurrentPlayList;
-            field->setCurrentSection(QDateTimeEdit::MinuteSection);
-            Press(Qt::Key_Right);
+            field->setSelectedSection(QDateTimeEdit::MinuteSection);
+            Press(Qt::Key_0);
             Press(Qt::Key_3);
+            Press(Qt::Key_Right);
+            Press(Qt::Key_Left);
             EXPECT_TRUE(field->hasFocus()) << "3 is typed, not Focus Playlist";
             EXPECT_EQ(g_Options.m_nCurrentPlayList, playList);
             EXPECT_EQ(g_Options.CurrentSongIndex(), song);
-            const QTime typed = field->time();
             Press(finish);
             EXPECT_TRUE(g_pView->hasFocus());
-            EXPECT_EQ(field->time(), typed);
+            EXPECT_EQ(field->time(), QTime(0, 3)) << "the typed time stays";
             EXPECT_FALSE(player->isPlaying()) << "Enter finished the edit only";
         }
     }
