@@ -299,6 +299,11 @@ void TCGigdeckApp::OnAppAbout()
 {
     CAboutDlg about(m_pFrame.get());
     about.exec();
+    // Without a window manager (a kiosk) nobody gives the focus back, and no key would work.
+    if (m_pFrame && m_settings.showWindow && m_pFrame->isVisible()) {
+        m_pFrame->raise();
+        m_pFrame->activateWindow();
+    }
 }
 
 void TCGigdeckApp::RaiseMainWindow()

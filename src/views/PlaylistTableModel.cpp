@@ -1,6 +1,7 @@
 #include "views/PlaylistTableModel.h"
 
 #include "model/TCPlayListItem.h"
+#include "model/TextHelpers.h"
 
 #include <QBrush>
 #include <QPainter>
@@ -74,7 +75,8 @@ QVariant PlaylistTableModel::data(const QModelIndex &index, int role) const
     const Row &row = m_Rows.at(index.row());
     switch (role) {
     case Qt::DisplayRole:
-        return row.cells[index.column()];
+        // A name of megabytes would be shaped on every paint; no screen shows more than this.
+        return ShownText(row.cells[index.column()]);
     case Qt::DecorationRole:
         if (index.column() == NoteColumn)
             return m_noteIcon;
@@ -99,7 +101,7 @@ QVariant PlaylistTableModel::headerData(int section, Qt::Orientation orientation
     switch (role) {
     case Qt::DisplayRole:
         if (section == FileColumn && !m_strPlaylistHeader.isEmpty())
-            return m_strPlaylistHeader;
+            return ShownText(m_strPlaylistHeader);
         if (section < g_Options.m_nColumns)
             return g_Options.m_strColumnHeaders[section];
         return QString();

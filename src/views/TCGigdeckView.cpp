@@ -15,6 +15,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QSettings>
 #include <QTimerEvent>
 #include <algorithm>
@@ -158,6 +159,19 @@ void TCGigdeckView::SetSongTimeCell(int row, const QString &text)
     if (text.isEmpty())
         return;
     m_pModel->SetCellText(row, PlaylistTableModel::SongTimeColumn, text);
+    // The rows are the current playlist's: its total moves with every time, and the header
+    // shows it.
+    if (TCPlayList *playList = g_Options.CurrentPlayList()) {
+        playList->ComputeTotalTime(g_Options.m_nSongLatencySeconds);
+        ShowPlaylistHeader(*playList);
+    }
+}
+
+void TCGigdeckView::ShowPlaylistHeader(const TCPlayList &playList)
+{
+    SetPlaylistHeader(playList.m_strName + QStringLiteral(" - ") +
+                      LoadString(Ids::TotalPlaylistTime) + QStringLiteral(": ") +
+                      playList.m_strTotalTime);
 }
 
 void TCGigdeckView::ClearRows()
@@ -222,17 +236,66 @@ void TCGigdeckView::ShowPlaylist(int group, int playList)
         return;
 
     RememberCurrentNames();
-    SetPlaylistHeader(p.m_strName + QStringLiteral(" - ") + LoadString(Ids::TotalPlaylistTime) +
-                      QStringLiteral(": ") + p.m_strTotalTime);
-    // Clearing and inserting the rows is one model reset.
+    ShowPlaylistHeader(p);
+    // Clearing and inserting the rows is one model reset; a sideways offset from the last
+    // playlist would hide the first columns of this one.
+    m_bShowingPlaylist = true;
     m_pModel->ResetRows(p.m_Songs, ColourTable(p.m_Songs));
+    horizontalScrollBar()->setValue(0);
     RefreshPlayMarks();
+    m_bShowingPlaylist = false;
     if (g_RefreshProperties)
         g_RefreshProperties();
-    // Every change of the current song or playlist ends here: have the player make the
-    // current song ready, so Enter starts it at once.
+    // Have the player make the current song ready, so Enter starts it at once.
     if (g_pViewHost)
         g_pViewHost->PrepareCurrentSong();
+    FollowCurrentSong(true);
+}
+
+void TCGigdeckView::FollowCurrentSong(bool shownWithPlaylist)
+{
+    const Position now{g_Options.m_nCurrentGroup, g_Options.m_nCurrentPlayList,
+                       g_Options.CurrentSongIndex()};
+    if (now == m_followed)
+        return;
+    m_followed = now;
+    if (g_pViewHost)
+        g_pViewHost->UpdateTitle();
+    if (shownWithPlaylist)
+        return; // the playlist's showing refreshed the rest
+    if (g_RefreshProperties)
+        g_RefreshProperties();
+    if (g_pViewHost)
+        g_pViewHost->PrepareCurrentSong();
+}
+
+void TCGigdeckView::KeepCurrentRowInView()
+{
+    const int rows = m_pModel->rowCount();
+    const int current = m_nCurrentRow;
+    if (current < 0 || current >= rows)
+        return;
+    // The scroll range follows the rows only once the layout has run; a playlist just shown
+    // has not had it yet.
+    updateGeometries();
+    QTableView::scrollTo(m_pModel->index(std::min(current + 1, rows - 1), 0), EnsureVisible);
+    QTableView::scrollTo(m_pModel->index(std::max(current - 1, 0), 0), EnsureVisible);
+    scrollTo(m_pModel->index(current, 0), EnsureVisible);
+}
+
+// Only ever up and down: a click on a wide file name must not push the number, status and
+// time columns out of sight.
+void TCGigdeckView::scrollTo(const QModelIndex &index, ScrollHint hint)
+{
+    const int sideways = horizontalScrollBar()->value();
+    QTableView::scrollTo(index, hint);
+    horizontalScrollBar()->setValue(sideways);
+}
+
+void TCGigdeckView::resizeEvent(QResizeEvent *event)
+{
+    QTableView::resizeEvent(event);
+    KeepCurrentRowInView();
 }
 
 void TCGigdeckView::ResetDragState()
@@ -254,6 +317,9 @@ void TCGigdeckView::RefreshPlayMarks()
     m_pModel->SetRowColours(ColourTable(playList->m_Songs));
     ApplyListColours();
     m_nCurrentRow = current;
+    KeepCurrentRowInView();
+    if (!m_bShowingPlaylist)
+        FollowCurrentSong(false);
 }
 
 void TCGigdeckView::SelectSong(int index, bool play)
@@ -376,10 +442,26 @@ void TCGigdeckView::CallPlayCurrentSong()
 // Keyboard and mouse -----------------------------------------------------------------------
 
 // Keys reach the view only as the main window's shortcuts: arrows move the current song,
-// not the list's own cursor.
+// not the list's own cursor. The paging keys, which no command takes, let the performer look
+// ahead in the set without changing what plays.
 void TCGigdeckView::keyPressEvent(QKeyEvent *event)
 {
-    event->ignore();
+    QScrollBar *bar = verticalScrollBar();
+    switch (event->key()) {
+    case Qt::Key_PageUp:
+        bar->setValue(bar->value() - bar->pageStep());
+        break;
+    case Qt::Key_PageDown:
+        bar->setValue(bar->value() + bar->pageStep());
+        break;
+    case Qt::Key_End:
+        bar->setValue(bar->maximum());
+        break;
+    default:
+        event->ignore();
+        return;
+    }
+    event->accept();
 }
 
 int TCGigdeckView::RowAt(const QPoint &viewportPos) const

@@ -2,6 +2,7 @@
 
 #include "commands/CommandRouter.h"
 #include "model/TCOptions.h"
+#include "model/TextHelpers.h"
 #include "res/CommandTable.h"
 #include "views/TCGigdeckView.h"
 #include "views/ViewHost.h"
@@ -189,6 +190,16 @@ void TCPlayListManagerTreeView::BuildCommandMap()
             g_pView->setFocus(Qt::ShortcutFocusReason);
     });
     m_CommandMap.On(Cmd::KeyF4, [] {});
+    // Taken here, so Esc in the tree never reaches the document's Cancel.
+    m_CommandMap.On(Cmd::Cancel, [this] { EndTreeDrag(); });
+}
+
+void TCPlayListManagerTreeView::EndTreeDrag()
+{
+    m_bTreeDragActive = false;
+    m_bButtonDown = false;
+    m_hDragSource = nullptr;
+    m_hDropTarget = nullptr;
 }
 
 void TCPlayListManagerTreeView::CopySelectedSong()
@@ -227,7 +238,8 @@ int TCPlayListManagerTreeView::GetItemKind(TreeItemHandle item)
 
 QTreeWidgetItem *TCPlayListManagerTreeView::NewItem(int kind, const QString &label) const
 {
-    auto *item = new QTreeWidgetItem(QStringList{label});
+    // The label is what a pane can show of the name; the record keeps the whole name.
+    auto *item = new QTreeWidgetItem(QStringList{ShownText(label)});
     item->setIcon(0, IconForKind(kind));
     item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
     return item;

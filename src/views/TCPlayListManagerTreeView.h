@@ -56,6 +56,14 @@ public:
     // empty space right of the label).
     bool IsOnItemIconOrLabel(const QPoint &viewportPos) const;
 
+    // Cancel in the tree ends a tree drag and nothing else.
+    void EndTreeDrag();
+
+    bool m_bTreeDragActive = false;
+    bool m_bButtonDown = false;
+    TreeItemHandle m_hDragSource = nullptr;
+    TreeItemHandle m_hDropTarget = nullptr;
+
 protected:
     bool event(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
