@@ -13,6 +13,7 @@
 #include "playback/PlaybackHost.h"
 #include "playback/PlayerOperations.h"
 #include "playback/TCPlayback.h"
+#include "playback/TCStageSafety.h"
 #include "playback/TCWMPPaneContainer.h"
 #include "res/CommandTable.h"
 #include "res/StringIds.h"
@@ -23,6 +24,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QStatusBar>
 
 TCGigdeckDoc *g_pDoc = nullptr;
 
@@ -110,7 +112,12 @@ public:
 
 TCGigdeckDoc::TCGigdeckDoc(QObject *parent)
     : QObject(parent), m_pPlaybackHost(std::make_unique<DocumentPlaybackHost>()),
-      m_pPlayback(std::make_unique<TCPlayback>(*m_pPlaybackHost))
+      m_pPlayback(std::make_unique<TCPlayback>(*m_pPlaybackHost)),
+      m_pStageSafety(
+          std::make_unique<TCStageSafety>(*m_pPlayback, *m_pPlaybackHost, [](const QString &text) {
+              if (g_pMainFrame)
+                  g_pMainFrame->statusBar()->showMessage(text, 5000);
+          }))
 {
     g_pDoc = this;
     // The frame, made after the document, fills pane 4000 with the player pane.
@@ -145,6 +152,7 @@ void TCGigdeckDoc::BuildCommandMap()
             g_pView->LoadCurrentSong();
     });
     InstallPlaybackCommands(m_CommandMap, *m_pPlayback);
+    m_pStageSafety->InstallCommands(m_CommandMap);
     m_CommandMap.On(Cmd::Cancel, [this] { OnCancel(); });
 }
 
@@ -377,6 +385,7 @@ void TCGigdeckDoc::MarkModified()
 {
     SetModifiedFlag(true);
     UpdateTitle();
+    emit showChanged();
 }
 
 bool TCGigdeckDoc::EnsureManagerTree() const

@@ -116,4 +116,12 @@ constexpr int TitleEnterProperty = 309; // any other mode
 constexpr int AboutNoteLine1 = 310;     // the About box's framed note
 constexpr int AboutNoteLine2 = 311;
 
+// On stage: fades, the double-start guard, autosave and recovery, printed set lists.
+// Numbered from 33150 on, clear of the command ids 33101 and up whose prompts they are not.
+constexpr int PlayIgnored = 33150; // %1: milliseconds since the start
+constexpr int FadeTimePromptLine1 = 33151;
+constexpr int FadeTimePromptLine2 = 33152;
+constexpr int StartGuardPromptLine1 = 33153;
+constexpr int StartGuardPromptLine2 = 33154;
+
 } // namespace Ids
