@@ -123,5 +123,11 @@ constexpr int FadeTimePromptLine1 = 33151;
 constexpr int FadeTimePromptLine2 = 33152;
 constexpr int StartGuardPromptLine1 = 33153;
 constexpr int StartGuardPromptLine2 = 33154;
+constexpr int AutosaveFailed = 33160;
+constexpr int RecoveryQuestion = 33161; // %1: the show, %2: when its copy was saved
+constexpr int RecoveryRestore = 33162;
+constexpr int RecoveryDiscard = 33163;
+constexpr int RecoveryKeep = 33164;
+constexpr int RecoveryRestored = 33165; // %1: when the copy was saved
 
 } // namespace Ids

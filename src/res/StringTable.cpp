@@ -183,6 +183,14 @@ QString LoadString(int id)
                                "(0 = off)")},
         {33154, QStringLiteral("A play within this time of the start of the same song is "
                                "ignored")},
+        {33160, QStringLiteral("Unable to write the recovery copy of the show:")},
+        {33161, QStringLiteral("Gigdeck did not close normally last time. Changes to %1 were "
+                               "kept in a recovery copy saved %2.\n\nRestore them?")},
+        {33162, QStringLiteral("Restore")},
+        {33163, QStringLiteral("Discard")},
+        {33164, QStringLiteral("Keep for later")},
+        {33165, QStringLiteral("Restored the show from its recovery copy saved %1. Save it to "
+                               "keep the changes.")},
     };
     return table.value(id);
 }
