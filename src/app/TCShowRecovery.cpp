@@ -60,6 +60,13 @@ bool IsOtherRunningGigdeck(qint64 pid)
     return QString::fromUtf8(comm.readAll()).trimmed() == ours;
 }
 
+// Whether files written by `pid` were left by a run that ended without closing: not this
+// process (tests make several programs in one), not another Gigdeck that runs now.
+bool LeftByCrashedRun(qint64 pid)
+{
+    return pid > 0 && pid != QCoreApplication::applicationPid() && !IsOtherRunningGigdeck(pid);
+}
+
 // The process id in a copy's name, "recovery-<pid>-<start>.<ext>[.<temp>]".
 qint64 PidOfCopy(const QString &fileName)
 {
@@ -353,7 +360,7 @@ void TCShowRecovery::GoTo(const Place &place)
 void TCShowRecovery::OpenLastShow(bool fileGiven)
 {
     const Session previous = ReadSession(SessionPath());
-    const bool crashed = previous.found && !IsOtherRunningGigdeck(previous.pid);
+    const bool crashed = previous.found && LeftByCrashedRun(previous.pid);
     // The place of the last clean close, read before any playlist is shown over it.
     const Place remembered{g_Options.m_strLastGroupListName, g_Options.m_strLastPlayListName,
                            g_Options.m_strLastSongName, g_Options.m_nLastSongIndex};
@@ -379,7 +386,7 @@ QList<TCShowRecovery::Copy> TCShowRecovery::PendingCopies()
     for (const QFileInfo &entry :
          folder.entryInfoList({kCopyPrefix + QStringLiteral("*")}, QDir::Files)) {
         const QString name = entry.fileName();
-        if (name.startsWith(kCopyPrefix + m_strId) || IsOtherRunningGigdeck(PidOfCopy(name)))
+        if (!LeftByCrashedRun(PidOfCopy(name)))
             continue;
         // What a killed writer left half-written.
         if (!name.endsWith(QStringLiteral(".gdk")) && !name.endsWith(QStringLiteral(".json"))) {
