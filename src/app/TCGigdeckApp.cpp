@@ -7,6 +7,7 @@
 #include "app/TCHelpWindow.h"
 #include "app/TCMainFrame.h"
 #include "app/TCPropertiesPane.h"
+#include "app/TCSetListSheets.h"
 #include "app/TCShowRecovery.h"
 #include "app/TCSingleInstance.h"
 #include "app/TCTestHooks.h"
@@ -155,6 +156,7 @@ void TCGigdeckApp::BuildCommandMap()
     m_CommandMap.On(Cmd::FileOpen, [this] { OnFileOpen(); });
     m_CommandMap.On(Cmd::AppAbout, [this] { OnAppAbout(); });
     InstallHelpCommands(m_CommandMap);
+    InstallPrintCommands(m_CommandMap, [] { return static_cast<QWidget *>(g_pMainFrame); });
     m_CommandMap.On(Cmd::AppExit, [this] {
         if (m_pFrame)
             m_pFrame->close();

@@ -129,5 +129,9 @@ constexpr int RecoveryRestore = 33162;
 constexpr int RecoveryDiscard = 33163;
 constexpr int RecoveryKeep = 33164;
 constexpr int RecoveryRestored = 33165; // %1: when the copy was saved
+constexpr int PrintTotal = 33170;
+constexpr int PrintWithGaps = 33171; // %1: seconds between songs, %2: the running time
+constexpr int PrintNoSongs = 33172;
+constexpr int PrintNoLyrics = 33173;
 
 } // namespace Ids

@@ -191,6 +191,10 @@ QString LoadString(int id)
         {33164, QStringLiteral("Keep for later")},
         {33165, QStringLiteral("Restored the show from its recovery copy saved %1. Save it to "
                                "keep the changes.")},
+        {33170, QStringLiteral("Total")},
+        {33171, QStringLiteral("With %1 s between songs: %2")},
+        {33172, QStringLiteral("There are no songs to print.")},
+        {33173, QStringLiteral("None of these songs has lyrics to print.")},
     };
     return table.value(id);
 }
