@@ -151,7 +151,9 @@ void PaintSetList(QPainter &painter, Pages &pages, const TCSetListSheets::PlayLi
             continue;
         // The total under a rule, and the running time with the gaps between songs.
         y += rowHeight * 0.2;
+        painter.setPen(QPen(Qt::black, device->logicalDpiY() / 72.0)); // a 1 pt rule
         painter.drawLine(QPointF(area.left(), y), QPointF(area.right(), y));
+        painter.setPen(Qt::black);
         painter.setFont(heading);
         const QRectF total(area.left(), y, area.width(), headingMetrics.height() * 1.3);
         painter.drawText(total, Qt::AlignLeft | Qt::AlignVCenter, LoadString(Ids::PrintTotal));
