@@ -132,6 +132,15 @@ TEST_F(SetListPdfTest, CommandLineWritesTheCurrentPlaylistOrEveryOneAPageEach)
     EXPECT_GT(pages.size(), 3);
     ExpectPlaylist(pages.mid(2).join("\n"), songs, "Long");
     EXPECT_TRUE(pages[3].contains("(continued)"));
+
+    // The current playlist is the one the show was closed on.
+    testsupport::writeFile(dir, "home/data/Corvane/Gigdeck/Gigdeck.ini",
+                           "[Gigdeck]\nLastLoadedFileName=" + show.toUtf8() +
+                               "\nLastGroupListName=Friday\nLastPlayListName=Encore\n");
+    ASSERT_EQ(Run({"--setlist-pdf", show, one}), 0);
+    pages = Pages(one);
+    ASSERT_EQ(pages.size(), 1);
+    ExpectPlaylist(pages[0], songs, "Encore");
 }
 
 TEST_F(SetListPdfTest, LyricSheetsAndFailuresThatKeepTheOldFile)
