@@ -27,7 +27,7 @@
 namespace {
 
 const QString kCopyPrefix = QStringLiteral("recovery-");
-const QString kSessionName = QStringLiteral("session.json");
+const QString kSessionPrefix = QStringLiteral("session-");
 // How often the place is looked at (and the session file rewritten when it moved).
 constexpr int kPollMs = 250;
 
@@ -55,6 +55,15 @@ bool IsOtherRunningGigdeck(qint64 pid)
     QFile comm(QStringLiteral("/proc/%1/comm").arg(pid));
     if (!comm.open(QIODevice::ReadOnly))
         return false;
+    // A process that has died but is not reaped yet still has its entry: state Z or X.
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (stat.open(QIODevice::ReadOnly)) {
+        const QByteArray fields = stat.readAll();
+        const qsizetype close = fields.lastIndexOf(')');
+        const char state = close >= 0 && close + 2 < fields.size() ? fields.at(close + 2) : '?';
+        if (state == 'Z' || state == 'X')
+            return false;
+    }
     // The kernel keeps 15 characters of the name.
     const QString ours = QFileInfo(QCoreApplication::applicationFilePath()).fileName().left(15);
     return QString::fromUtf8(comm.readAll()).trimmed() == ours;
@@ -67,10 +76,10 @@ bool LeftByCrashedRun(qint64 pid)
     return pid > 0 && pid != QCoreApplication::applicationPid() && !IsOtherRunningGigdeck(pid);
 }
 
-// The process id in a copy's name, "recovery-<pid>-<start>.<ext>[.<temp>]".
-qint64 PidOfCopy(const QString &fileName)
+// The process id in the name of a run's file, "<prefix><pid>-<start>.<ext>".
+qint64 PidInName(const QString &fileName, const QString &prefix)
 {
-    return fileName.mid(kCopyPrefix.size()).section(QLatin1Char('-'), 0, 0).toLongLong();
+    return fileName.mid(prefix.size()).section(QLatin1Char('-'), 0, 0).toLongLong();
 }
 
 bool WriteAtomically(const QString &path, const QByteArray &bytes)
@@ -169,7 +178,7 @@ QString TCShowRecovery::RecoveryShowPath() const
 
 QString TCShowRecovery::SessionPath() const
 {
-    return StateFolder() + kSessionName;
+    return StateFolder() + kSessionPrefix + m_strId + QStringLiteral(".json");
 }
 
 void TCShowRecovery::SetAutosaveInterval(int ms)
@@ -276,8 +285,7 @@ void TCShowRecovery::CloseCleanly()
     m_bClosed = true;
     m_poll.stop();
     RemoveOwnCopy();
-    if (ReadSession(SessionPath()).pid == QCoreApplication::applicationPid())
-        QFile::remove(SessionPath());
+    QFile::remove(SessionPath());
 }
 
 void TCShowRecovery::WatchFrame(QWidget *frame)
@@ -359,8 +367,25 @@ void TCShowRecovery::GoTo(const Place &place)
 
 void TCShowRecovery::OpenLastShow(bool fileGiven)
 {
-    const Session previous = ReadSession(SessionPath());
-    const bool crashed = previous.found && LeftByCrashedRun(previous.pid);
+    // The newest session file of a run that did not close; they are all read now.
+    Session previous;
+    QDateTime newest;
+    for (const QFileInfo &entry :
+         QDir(StateFolder()).entryInfoList({kSessionPrefix + QStringLiteral("*")}, QDir::Files)) {
+        if (!LeftByCrashedRun(PidInName(entry.fileName(), kSessionPrefix)))
+            continue;
+        if (!newest.isValid() || entry.lastModified() > newest) {
+            const Session session = ReadSession(entry.filePath());
+            if (session.found) {
+                previous = session;
+                newest = entry.lastModified();
+            }
+        }
+        QFile::remove(entry.filePath());
+    }
+    m_PreviousShow = previous.show;
+    m_PreviousPlace = previous.place;
+    const bool crashed = previous.found;
     // The place of the last clean close, read before any playlist is shown over it.
     const Place remembered{g_Options.m_strLastGroupListName, g_Options.m_strLastPlayListName,
                            g_Options.m_strLastSongName, g_Options.m_nLastSongIndex};
@@ -386,7 +411,7 @@ QList<TCShowRecovery::Copy> TCShowRecovery::PendingCopies()
     for (const QFileInfo &entry :
          folder.entryInfoList({kCopyPrefix + QStringLiteral("*")}, QDir::Files)) {
         const QString name = entry.fileName();
-        if (!LeftByCrashedRun(PidOfCopy(name)))
+        if (!LeftByCrashedRun(PidInName(name, kCopyPrefix)))
             continue;
         // What a killed writer left half-written.
         if (!name.endsWith(QStringLiteral(".gdk")) && !name.endsWith(QStringLiteral(".json"))) {
@@ -417,9 +442,6 @@ QList<TCShowRecovery::Copy> TCShowRecovery::PendingCopies()
         }
         copies.append(copy);
     }
-    for (const QFileInfo &entry :
-         folder.entryInfoList({kSessionName + QStringLiteral(".*")}, QDir::Files))
-        QFile::remove(entry.filePath());
     std::sort(copies.begin(), copies.end(),
               [](const Copy &a, const Copy &b) { return a.saved > b.saved; });
     return copies;
@@ -462,7 +484,6 @@ void TCShowRecovery::Restore(const Copy &copy)
 {
     if (!m_doc.SaveModified())
         return;
-    const Session session = ReadSession(SessionPath());
     m_doc.SetPathName(copy.originalPath, false);
     if (copy.originalPath.isEmpty())
         m_doc.SetTitle(copy.title.isEmpty() ? QStringLiteral("Untitled") : copy.title);
@@ -475,8 +496,8 @@ void TCShowRecovery::Restore(const Copy &copy)
     TCGeneralReportsTab::AppendLine(LoadString(Ids::RecoveryRestored)
                                         .arg(QLocale().toString(copy.saved, QLocale::ShortFormat)));
     // The session file follows the place to the last moment; the copy only to its write.
-    const bool sameShow = !session.show.isEmpty() && SameFile(session.show, copy.originalPath);
-    GoTo(sameShow && !session.place.IsEmpty() ? session.place : copy.place);
+    const bool sameShow = SameFile(m_PreviousShow, copy.originalPath);
+    GoTo(sameShow && !m_PreviousPlace.IsEmpty() ? m_PreviousPlace : copy.place);
     // Modified, and so written at once as this run's own copy: the old one can go.
     m_doc.MarkModified();
     if (m_bCopyWritten)

@@ -115,4 +115,7 @@ private:
     bool m_bClosing = false;
     bool m_bClosed = false;
     QString m_strSessionWritten; // what the session file holds now
+    // Where the run that did not close cleanly stood, as its session file said.
+    QString m_PreviousShow;
+    Place m_PreviousPlace;
 };

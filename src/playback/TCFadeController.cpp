@@ -78,8 +78,9 @@ void TCFadeController::Step()
     if (!m_bFading)
         return;
     MediaPlayer *player = Player();
-    // The song ended, or was stopped, while it faded.
-    if (!player || !m_playback.m_bPlaying) {
+    // The song ended, or was stopped, while it faded; or measuring took the player over,
+    // and a stop at the end of the fade would cut that short.
+    if (!player || !m_playback.m_bPlaying || m_playback.m_bMeasuringSongTimes) {
         Cancel();
         return;
     }

@@ -46,7 +46,6 @@ protected:
     QString LeaveCopy(const QString &original, int age_s, const QString &title = {})
     {
         const QString base = state + QStringLiteral("recovery-%1-1").arg(kDeadPid);
-        QTemporaryDir unused;
         const QString show = WriteShow(dir, "copy-src.gdk",
                                        {{"Rock", "Set 1", "/songs/copy.wav", "03:00"},
                                         {"Rock", "Set 2", "/songs/other.wav", "04:00"}});
@@ -151,6 +150,37 @@ TEST_F(ShowRecoveryTest, RestoreOpensTheCopyModifiedUnderTheOriginalsNameAndPlac
     // Saved: this run's copy goes at the next look.
     QTest::qWait(400);
     EXPECT_FALSE(QFile::exists(app->Recovery()->RecoveryShowPath()));
+}
+
+TEST_F(ShowRecoveryTest, AfterACrashTheShowThatWasOpenComesBackAtItsPlace)
+{
+    // Options that name another show: the run that crashed had opened this one since.
+    g_Options.m_bOptionsFileFound = true;
+    const QString other = WriteShow(dir, "other.gdk", {{"Folk", "Late", "/songs/f.wav", "01:00"}});
+    {
+        QFile options(OptionsFilePath());
+        QDir().mkpath(QFileInfo(options).absolutePath());
+        ASSERT_TRUE(options.open(QIODevice::WriteOnly));
+        options.write("[Gigdeck]\nLastLoadedFileName=" + other.toUtf8() + "\n");
+    }
+    const QJsonObject session{{"pid", kDeadPid},
+                              {"show", user},
+                              {"place", QJsonObject{{"group", "Rock"},
+                                                    {"playList", "Set 1"},
+                                                    {"song", "b.wav"},
+                                                    {"songIndex", 1}}}};
+    QFile file(state + QStringLiteral("session-%1-1.json").arg(kDeadPid));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QJsonDocument(session).toJson());
+    file.close();
+
+    auto app = StartProgram(); // no copy: nothing to ask
+    EXPECT_EQ(app->Document()->GetPathName(), user);
+    EXPECT_EQ(g_Options.CurrentSongIndex(), 1);
+    EXPECT_FALSE(app->Document()->IsModified());
+    EXPECT_FALSE(app->Document()->Playback().m_bPlaying);
+    EXPECT_FALSE(file.exists()) << "read once; this run's own session file takes over";
+    QFile::remove(OptionsFilePath());
 }
 
 TEST_F(ShowRecoveryTest, AShowNeverSavedComesBackUntitled)

@@ -190,6 +190,16 @@ TEST_F(StageSafetyTest, SecondPressStopsAtOnceAndFadeOnStopFadesStop)
     EXPECT_FALSE(player.isPlaying());
     EXPECT_EQ(player.fadeGain(), 1.0);
 
+    // Measuring song times takes the player over: the fade gives way instead of stopping it.
+    PlaySong(0);
+    Run(Cmd::FadeOutAndStop);
+    Pass(500);
+    Run(Cmd::RefreshPlaylistTimes);
+    Pass(20);
+    EXPECT_FALSE(safety->Fade().IsFading());
+    EXPECT_EQ(player.fadeGain(), 1.0);
+    playback->Cancel();
+
     // With nothing playing, or a fade time of 0, both stop at once.
     g_Options.m_nFadeTimeSeconds = 0;
     PlaySong(0);
