@@ -15,6 +15,7 @@
 #include "playback/PlaybackHost.h"
 #include "playback/PlayerOperations.h"
 #include "playback/TCPlayback.h"
+#include "playback/TCStageSafety.h"
 #include "playback/TCWMPPaneContainer.h"
 #include "res/CommandTable.h"
 #include "res/StringIds.h"
@@ -26,6 +27,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QStatusBar>
 
 TCGigdeckDoc *g_pDoc = nullptr;
 
@@ -113,7 +115,12 @@ public:
 
 TCGigdeckDoc::TCGigdeckDoc(QObject *parent)
     : QObject(parent), m_pPlaybackHost(std::make_unique<DocumentPlaybackHost>()),
-      m_pPlayback(std::make_unique<TCPlayback>(*m_pPlaybackHost))
+      m_pPlayback(std::make_unique<TCPlayback>(*m_pPlaybackHost)),
+      m_pStageSafety(
+          std::make_unique<TCStageSafety>(*m_pPlayback, *m_pPlaybackHost, [](const QString &text) {
+              if (g_pMainFrame)
+                  g_pMainFrame->statusBar()->showMessage(text, 5000);
+          }))
 {
     g_pDoc = this;
     g_pViewHost = this;
@@ -151,6 +158,7 @@ void TCGigdeckDoc::BuildCommandMap()
             g_pView->LoadCurrentSong();
     });
     InstallPlaybackCommands(m_CommandMap, *m_pPlayback);
+    m_pStageSafety->InstallCommands(m_CommandMap);
     m_CommandMap.On(Cmd::Cancel, [this] { OnCancel(); });
 }
 
@@ -415,6 +423,7 @@ void TCGigdeckDoc::MarkModified()
 {
     SetModifiedFlag(true);
     UpdateTitle();
+    emit showChanged();
 }
 
 bool TCGigdeckDoc::EnsureManagerTree() const

@@ -101,6 +101,14 @@ public:
     int m_nFFFRTimeStep = 2;
     int m_nVolumeStep = 5;
     int m_nDisableEditing = 0;
+    // On stage: the fade of "Fade Out and Stop" (and of Stop when "FadeOnStop" is on), the
+    // time within which a second play of the song just started is ignored (0: never), and
+    // the current song's index when the program closed, which finds the place again with
+    // "LastSongName" when a playlist holds the same file twice.
+    int m_nFadeTimeSeconds = 3;
+    bool m_bFadeOnStop = false;
+    int m_nStartGuardMs = 300;
+    int m_nLastSongIndex = -1;
     QList<TCPlayGroups> m_Groups;
 
     // Show operations.

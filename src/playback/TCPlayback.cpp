@@ -7,6 +7,7 @@
 #include "platform/MediaPlayer.h"
 #include "platform/Paths.h"
 #include "playback/PlaybackHost.h"
+#include "playback/PlaybackStartListener.h"
 #include "playback/PlayerOperations.h"
 #include "res/StringIds.h"
 #include "res/StringTable.h"
@@ -106,6 +107,8 @@ MediaPlayer *TCPlayback::Player() const
 
 void TCPlayback::PlayCurrentSong()
 {
+    if (m_pStartListener && !m_pStartListener->AllowPlayCommand())
+        return;
     m_nUnplayableRun = 0; // a Play from the user starts a fresh run
     PlaySong();
 }
@@ -141,6 +144,8 @@ void TCPlayback::PlaySong()
     }
     // A song that is played is meant to be heard, also when measuring had muted the output.
     RestoreVolume();
+    if (m_pStartListener)
+        m_pStartListener->SongStarting();
     const int status = player->play();
     m_bPlaying = true;
     m_bSongStarted = false;

@@ -107,6 +107,14 @@ constexpr int MediaFileTypes = 32880;
 constexpr int PlayListFontSize = 32877;
 constexpr int LyricsFontSize = 32960;
 constexpr int NumberLyricLines = 32961;
+
+// On stage: fades, the double-start guard and printed set lists
+constexpr int FadeOutAndStop = 33101;
+constexpr int FadeOnStop = 33102;
+constexpr int FadeTime = 33103;
+constexpr int StartGuardTime = 33104;
+constexpr int PrintSetList = 33105;
+constexpr int PrintLyricSheets = 33106;
 } // namespace Cmd
 
 // Menu resources other than the main menu.
