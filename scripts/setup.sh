@@ -12,6 +12,7 @@ PACKAGES=(
   fonts-liberation adwaita-icon-theme
   libgtest-dev libgmock-dev libbenchmark-dev
   sox
+  clang libclang-rt-14-dev llvm # sanitizer build and fuzz targets: compiler, fuzzer runtime, symbolizer
   desktop-file-utils libxml2-utils shared-mime-info # the tests check the installed desktop files
 )
 

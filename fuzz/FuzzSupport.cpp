@@ -1,0 +1,94 @@
+#include "FuzzSupport.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+namespace fuzzsupport {
+
+namespace {
+
+std::unique_ptr<QTemporaryDir> g_folder;
+QString g_folderPath;
+
+// The fixtures' show folder (group list, playlists, a song with lyrics), so that the names in an
+// input can lead somewhere.
+void CopyTree(const QString &from, const QString &to)
+{
+    QDir().mkpath(to);
+    const QDir source(from);
+    for (const QFileInfo &entry :
+         source.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
+        const QString target = to + QLatin1Char('/') + entry.fileName();
+        if (entry.isDir())
+            CopyTree(entry.filePath(), target);
+        else
+            QFile::copy(entry.filePath(), target);
+    }
+}
+
+int g_defaultArgc = 1;
+char g_defaultName[] = "fuzz";
+char *g_defaultArgv[] = {g_defaultName, nullptr};
+
+} // namespace
+
+void Init(int &argc, char **argv)
+{
+    g_folder = std::make_unique<QTemporaryDir>(QDir::tempPath() + "/gigdeck-fuzz-XXXXXX");
+    if (!g_folder->isValid())
+        Fail("a private folder can be made", g_folder->errorString());
+    g_folderPath = g_folder->path();
+    const QByteArray home = g_folderPath.toLocal8Bit();
+    qputenv("HOME", home);
+    qputenv("XDG_CONFIG_HOME", home + "/.config");
+    qputenv("XDG_DATA_HOME", home + "/.local/share");
+    CopyTree(QStringLiteral(GIGDECK_FIXTURES "/shows/setlist"), g_folderPath);
+    QDir::setCurrent(g_folderPath);
+    QStandardPaths::setTestModeEnabled(true);
+    static QCoreApplication app(argc, argv);
+    QCoreApplication::setOrganizationName(QStringLiteral("Corvane"));
+    QCoreApplication::setApplicationName(QStringLiteral("Gigdeck"));
+}
+
+void Init()
+{
+    Init(g_defaultArgc, g_defaultArgv);
+}
+
+const QString &Folder()
+{
+    return g_folderPath;
+}
+
+QString PathOf(const QString &name)
+{
+    return g_folderPath + QLatin1Char('/') + name;
+}
+
+QString WriteInput(const QString &name, const std::uint8_t *data, std::size_t size)
+{
+    const QString path = PathOf(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        file.write(reinterpret_cast<const char *>(data), qint64(size)) != qint64(size))
+        Fail("the input can be written", file.errorString());
+    return path;
+}
+
+void Fail(const char *promise, const QString &detail)
+{
+    std::fprintf(stderr, "\n*** broken promise: %s\n", promise);
+    if (!detail.isEmpty())
+        std::fprintf(stderr, "%s\n", qPrintable(detail.left(2000)));
+    std::fflush(stderr);
+    std::abort();
+}
+
+} // namespace fuzzsupport
