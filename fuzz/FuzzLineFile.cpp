@@ -5,9 +5,9 @@
 #include "FuzzSupport.h"
 #include "model/TextHelpers.h"
 
-extern "C" int LLVMFuzzerInitialize(int *, char ***)
+extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
-    fuzzsupport::Init();
+    fuzzsupport::Init(argc, argv);
     return 0;
 }
 

@@ -8,9 +8,9 @@
 #error "GIGDECK_LYRIC_EXTENSION names the lyric file's extension"
 #endif
 
-extern "C" int LLVMFuzzerInitialize(int *, char ***)
+extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
-    fuzzsupport::Init();
+    fuzzsupport::Init(argc, argv);
     return 0;
 }
 

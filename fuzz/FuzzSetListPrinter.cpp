@@ -42,9 +42,9 @@ QByteArray Print(char *option)
 
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int *, char ***)
+extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
-    fuzzsupport::Init(g_argc, g_argv);
+    fuzzsupport::Init(argc, argv, g_argc, g_argv);
     static QByteArray path =
         QFile::encodeName(fuzzsupport::PathOf(QString::fromLatin1(g_placeholder)));
     g_argv[2] = path.data();

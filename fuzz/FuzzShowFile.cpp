@@ -7,9 +7,9 @@
 
 #include <memory>
 
-extern "C" int LLVMFuzzerInitialize(int *, char ***)
+extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
-    fuzzsupport::Init();
+    fuzzsupport::Init(argc, argv);
     return 0;
 }
 

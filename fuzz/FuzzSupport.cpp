@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 namespace fuzzsupport {
 
@@ -39,8 +40,36 @@ char *g_defaultArgv[] = {g_defaultName, nullptr};
 
 } // namespace
 
-void Init(int &argc, char **argv)
+// Corpus folders, inputs and the paths of the options that name files.
+void MakePathsAbsolute(int argc, char **argv)
 {
+    static const QLatin1String pathOptions[] = {QLatin1String("-dict="),
+                                                QLatin1String("-artifact_prefix="),
+                                                QLatin1String("-exact_artifact_path=")};
+    static std::vector<QByteArray> kept; // libFuzzer reads the arguments after this returns
+    for (int i = 1; i < argc; ++i) {
+        const QString arg = QFile::decodeName(argv[i]);
+        QString option;
+        for (const QLatin1String &name : pathOptions) {
+            if (arg.startsWith(name))
+                option = name;
+        }
+        if (arg.startsWith(u'-') && option.isEmpty())
+            continue;
+        const QString path = arg.mid(option.size());
+        if (path.isEmpty() || QDir::isAbsolutePath(path))
+            continue;
+        QString absolute = QDir::current().absoluteFilePath(path);
+        if (path.endsWith(u'/'))
+            absolute += u'/'; // an artifact prefix that names a folder
+        kept.push_back(QFile::encodeName(option + absolute));
+        argv[i] = kept.back().data();
+    }
+}
+
+void Init(int *fuzzArgc, char ***fuzzArgv, int &argc, char **argv)
+{
+    MakePathsAbsolute(*fuzzArgc, *fuzzArgv);
     g_folder = std::make_unique<QTemporaryDir>(QDir::tempPath() + "/gigdeck-fuzz-XXXXXX");
     if (!g_folder->isValid())
         Fail("a private folder can be made", g_folder->errorString());
@@ -57,9 +86,9 @@ void Init(int &argc, char **argv)
     QCoreApplication::setApplicationName(QStringLiteral("Gigdeck"));
 }
 
-void Init()
+void Init(int *fuzzArgc, char ***fuzzArgv)
 {
-    Init(g_defaultArgc, g_defaultArgv);
+    Init(fuzzArgc, fuzzArgv, g_defaultArgc, g_defaultArgv);
 }
 
 const QString &Folder()

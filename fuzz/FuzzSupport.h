@@ -10,10 +10,11 @@
 
 namespace fuzzsupport {
 
-// Makes the folder and the application object. `argc` and `argv` must outlive the process
-// (the application keeps them); a target that needs no arguments passes none.
-void Init(int &argc, char **argv);
-void Init();
+// From LLVMFuzzerInitialize, with libFuzzer's arguments (their relative paths are made
+// absolute, since the working folder changes): makes the folder and the application object.
+// `appArgc` and `appArgv` must outlive the process (the application keeps them).
+void Init(int *fuzzArgc, char ***fuzzArgv, int &appArgc, char **appArgv);
+void Init(int *fuzzArgc, char ***fuzzArgv);
 
 const QString &Folder();
 QString PathOf(const QString &name); // Folder() + "/" + name

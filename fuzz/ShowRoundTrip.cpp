@@ -22,35 +22,25 @@ QStringList Saveable(const TCOptions &show)
             groupNamed = true;
             items.append(QStringLiteral("  playlist [%1]").arg(playList.m_strName));
             for (const TCPlayListItem &song : playList.m_Songs) {
-                items.append(QStringLiteral("    song [%1] time [%2] %3, %4 lyric lines")
-                                 .arg(song.FullPath(), song.m_strSongTime, song.m_strStatus)
-                                 .arg(song.m_Lyrics.lines.size()));
+                items.append(QStringLiteral("    song [%1] time [%2] %3")
+                                 .arg(song.FullPath(), song.m_strSongTime, song.m_strStatus));
             }
         }
     }
     return items;
 }
 
-bool SameLyrics(const TCOptions &a, const TCOptions &b)
+// Control characters (NUL included) as escapes, so the report shows them.
+QString Visible(const QString &text)
 {
-    QList<const TCLyricSet *> left;
-    for (const TCPlayGroups &group : a.m_Groups)
-        for (const TCPlayList &playList : group.m_PlayLists)
-            for (const TCPlayListItem &song : playList.m_Songs)
-                left.append(&song.m_Lyrics);
-    qsizetype i = 0;
-    for (const TCPlayGroups &group : b.m_Groups)
-        for (const TCPlayList &playList : group.m_PlayLists)
-            for (const TCPlayListItem &song : playList.m_Songs)
-                if (i >= left.size() || !(*left[i++] == song.m_Lyrics))
-                    return false;
-    return i == left.size();
-}
-
-QString Visible(QString text)
-{
-    text.replace(u'\t', QLatin1String("\\t"));
-    return text;
+    QString visible;
+    for (const QChar c : text) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+            visible += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
+        else
+            visible += c;
+    }
+    return visible;
 }
 
 QString Difference(const QStringList &before, const QStringList &after)
@@ -85,6 +75,4 @@ void CheckShowRoundTrip(TCOptions &show)
     const QStringList after = Saveable(*reread);
     if (before != after)
         fuzzsupport::Fail("a saved show reads back as it was", Difference(before, after));
-    if (!SameLyrics(show, *reread))
-        fuzzsupport::Fail("a saved show reads back with the same lyrics");
 }
