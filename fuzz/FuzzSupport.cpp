@@ -70,7 +70,12 @@ void MakePathsAbsolute(int argc, char **argv)
 void Init(int *fuzzArgc, char ***fuzzArgv, int &argc, char **argv)
 {
     MakePathsAbsolute(*fuzzArgc, *fuzzArgv);
-    g_folder = std::make_unique<QTemporaryDir>(QDir::tempPath() + "/gigdeck-fuzz-XXXXXX");
+    // Saves are atomic and flushed to disk; in memory that costs nothing, on a disk it would
+    // set the pace.
+    const QString base = QFileInfo(QStringLiteral("/dev/shm")).isWritable()
+                             ? QStringLiteral("/dev/shm")
+                             : QDir::tempPath();
+    g_folder = std::make_unique<QTemporaryDir>(base + "/gigdeck-fuzz-XXXXXX");
     if (!g_folder->isValid())
         Fail("a private folder can be made", g_folder->errorString());
     g_folderPath = g_folder->path();

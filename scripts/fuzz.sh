@@ -5,6 +5,9 @@
 # The corpus grows in build-asan/fuzz-corpus/<target>/ from one run to the next.
 set -euo pipefail
 seconds="${1:-60}"
+# The fuzz targets reach no system library that leaks, so the fast unwinder will do: the full
+# one would take most of each run.
+GIGDECK_ASAN_OPTIONS="fast_unwind_on_malloc=1${GIGDECK_ASAN_OPTIONS:+:$GIGDECK_ASAN_OPTIONS}"
 . "$(dirname "$0")/sanitizers/env.sh"
 fixtures="$sanitize_root/tests/fixtures"
 
