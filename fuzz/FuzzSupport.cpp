@@ -6,9 +6,12 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <unistd.h>
 #include <vector>
 
 namespace fuzzsupport {
@@ -33,12 +36,6 @@ void CopyTree(const QString &from, const QString &to)
             QFile::copy(entry.filePath(), target);
     }
 }
-
-int g_defaultArgc = 1;
-char g_defaultName[] = "fuzz";
-char *g_defaultArgv[] = {g_defaultName, nullptr};
-
-} // namespace
 
 // Corpus folders, inputs and the paths of the options that name files.
 void MakePathsAbsolute(int argc, char **argv)
@@ -67,6 +64,27 @@ void MakePathsAbsolute(int argc, char **argv)
     }
 }
 
+// A run that crashed leaves its folder behind; the next run removes those of processes that
+// have ended.
+void RemoveLeftFolders(const QString &base)
+{
+    const QDir folder(base);
+    for (const QFileInfo &entry : folder.entryInfoList({QStringLiteral("gigdeck-fuzz-*")},
+                                                       QDir::Dirs | QDir::NoDotAndDotDot)) {
+        const QStringList parts = entry.fileName().split(u'-');
+        bool ok = false;
+        const pid_t pid = parts.size() == 4 ? pid_t(parts[2].toInt(&ok)) : 0;
+        if (ok && pid > 0 && kill(pid, 0) != 0 && errno == ESRCH)
+            QDir(entry.filePath()).removeRecursively();
+    }
+}
+
+int g_defaultArgc = 1;
+char g_defaultName[] = "fuzz";
+char *g_defaultArgv[] = {g_defaultName, nullptr};
+
+} // namespace
+
 void Init(int *fuzzArgc, char ***fuzzArgv, int &argc, char **argv)
 {
     MakePathsAbsolute(*fuzzArgc, *fuzzArgv);
@@ -75,7 +93,9 @@ void Init(int *fuzzArgc, char ***fuzzArgv, int &argc, char **argv)
     const QString base = QFileInfo(QStringLiteral("/dev/shm")).isWritable()
                              ? QStringLiteral("/dev/shm")
                              : QDir::tempPath();
-    g_folder = std::make_unique<QTemporaryDir>(base + "/gigdeck-fuzz-XXXXXX");
+    RemoveLeftFolders(base);
+    g_folder = std::make_unique<QTemporaryDir>(
+        QStringLiteral("%1/gigdeck-fuzz-%2-XXXXXX").arg(base).arg(getpid()));
     if (!g_folder->isValid())
         Fail("a private folder can be made", g_folder->errorString());
     g_folderPath = g_folder->path();
@@ -122,6 +142,7 @@ void Fail(const char *promise, const QString &detail)
     if (!detail.isEmpty())
         std::fprintf(stderr, "%s\n", qPrintable(detail.left(2000)));
     std::fflush(stderr);
+    g_folder.reset();
     std::abort();
 }
 
