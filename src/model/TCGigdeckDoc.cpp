@@ -1,6 +1,7 @@
 #include "model/TCGigdeckDoc.h"
 
 #include "app/OptionsStore.h"
+#include "app/TCEditCommands.h"
 #include "app/TCGigdeckApp.h"
 #include "app/TCMainFrame.h"
 #include "app/TCOptionCommands.h"
@@ -146,6 +147,8 @@ void TCGigdeckDoc::BuildCommandMap()
     });
     InstallPlaybackCommands(m_CommandMap, *m_pPlayback);
     m_CommandMap.On(Cmd::Cancel, [this] { OnCancel(); });
+    m_pEditCommands = std::make_unique<TCEditCommands>(*this);
+    m_pEditCommands->Install(m_CommandMap);
 }
 
 void TCGigdeckDoc::OnCancel()
@@ -153,6 +156,8 @@ void TCGigdeckDoc::OnCancel()
     if (!g_pView)
         return;
     g_pView->ResetDragState();
+    if (g_pManagerTree)
+        g_pManagerTree->ResetDragState();
     m_pPlayback->Cancel(); // also gives back the volume a measurement took
     ClearDropPending();
     TCGeneralReportsTab::AppendMessage(Ids::CommandCanceled);
@@ -236,6 +241,7 @@ bool TCGigdeckDoc::OnNewDocument()
     SetTitle(kUntitled); // the framework's default title for a new document
     ResetViews();
     StartInformationPane();
+    m_pEditCommands->ClearHistory();
     return true;
 }
 
@@ -246,6 +252,7 @@ bool TCGigdeckDoc::OnOpenDocument(const QString &path)
     m_bModified = false;
     ResetViews();
     const bool read = LoadAndShow(path);
+    m_pEditCommands->ClearHistory();
     StartInformationPane();
     // The empty show alone would look like a show that lost its songs.
     if (!read) {
@@ -277,6 +284,7 @@ bool TCGigdeckDoc::OnSaveDocument(const QString &path)
     if (!lostNames.isEmpty())
         ReportLostNames(lostNames);
     m_bModified = false;
+    m_pEditCommands->MarkSaved();
     SetTitle(FileNameOf(m_strPathName.isEmpty() ? path : m_strPathName));
     return true;
 }

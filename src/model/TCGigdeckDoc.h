@@ -19,6 +19,7 @@
 
 class PlaybackHost;
 class QWidget;
+class TCEditCommands;
 class TCPlayback;
 
 class TCGigdeckDoc : public QObject, public CommandTarget
@@ -85,6 +86,8 @@ public:
     // Call where the current song changes; makes it ready in the player while nothing plays.
     void PrepareCurrentSong();
     TCPlayback &Playback() { return *m_pPlayback; }
+    // The set-list editing commands with the undo history.
+    TCEditCommands &Editing() { return *m_pEditCommands; }
 
     // The open and save dialogs' filter: document files first, then all files.
     static QString FileDialogFilter();
@@ -117,6 +120,7 @@ private:
     bool m_bModified = false;
     std::unique_ptr<PlaybackHost> m_pPlaybackHost;
     std::unique_ptr<TCPlayback> m_pPlayback;
+    std::unique_ptr<TCEditCommands> m_pEditCommands;
 };
 
 // The program's document; null before it is made.
