@@ -203,6 +203,9 @@ void TCEditCommands::RefreshUndoTexts()
     };
     retitle(g_pCommandRouter->Action(Cmd::EditUndo), QStringLiteral("&Undo"), m_undo.undoText());
     retitle(g_pCommandRouter->Action(Cmd::EditRedo), QStringLiteral("&Redo"), m_undo.redoText());
+    // Their keys work only while the actions are enabled: no waiting for the idle refresh.
+    g_pCommandRouter->UpdateAction(Cmd::EditUndo);
+    g_pCommandRouter->UpdateAction(Cmd::EditRedo);
 }
 
 // The engine's pending duration capture belongs to the song that was current; when an edit
@@ -486,7 +489,7 @@ bool TCEditCommands::RenameByTreeItem(TreeItemHandle item, const QString &text)
         break;
     }
     }
-    // The rebuilt items of an undo show the record's names; so does the view.
+    item->setText(0, text);
     if (g_Options.m_nCurrentGroup == place.group &&
         (kind == Tree::GroupItem || g_Options.m_nCurrentPlayList == place.playList))
         ShowCurrentPlayList();
