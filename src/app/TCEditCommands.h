@@ -104,6 +104,9 @@ private:
     void ShowCurrentPlayList();
     void AfterCurrentSongChange(const QString &pathBefore, int indexBefore);
     bool PlaceOfItem(TreeItemHandle item, int kind, Place &place) const;
+    // Moves a song within its playlist with the tree and the view brought up to date; the
+    // undo and redo of such a move.
+    void MoveSongWithin(int group, int playList, int from, int to);
 
     TCGigdeckDoc &m_doc;
     TCShowEditor m_editor;
@@ -114,6 +117,8 @@ private:
     Level m_level = Level::Groups;
     QList<Place> m_places;
     TCShowUndoCommand::Snapshot m_before;
+    std::function<void()> m_undoStep; // for the change being recorded, when it has one
+    std::function<void()> m_redoStep;
     QString m_strCurrentPath;
     int m_nCurrentIndex = -1;
 };
