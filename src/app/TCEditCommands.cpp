@@ -227,10 +227,12 @@ void TCEditCommands::ShowCurrentPlayList()
 {
     if (!g_pView)
         return;
-    const TCPlayList *current = g_Options.CurrentPlayList();
+    TCPlayList *current = g_Options.CurrentPlayList();
     // A playlist that is gone or has lost its last song must not keep showing its old rows.
     if (!current || current->m_Songs.isEmpty())
         g_pView->ClearRows();
+    else
+        current->ComputeTotalTime(g_Options.m_nSongLatencySeconds); // the caption's total
     g_pView->ShowPlaylist(g_Options.m_nCurrentGroup, g_Options.m_nCurrentPlayList);
 }
 

@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -678,4 +679,52 @@ TEST_F(EditingTest, UndoByKeyNamesTheEditAndComesBackToTheSavedState)
     g_Options.m_nDisableEditing = 0;
     Reopen();
     EXPECT_FALSE(Enabled(Cmd::EditUndo));
+}
+
+// The tree's right-click menu sends its entries to the tree: each one that can act on a song
+// shows enabled and works from there.
+TEST_F(EditingTest, TheTreeMenuEntriesActOnTheClickedItem)
+{
+    Select(Item(0, 0, 1));
+    QWidget *vp = g_pManagerTree->viewport();
+    const QPoint at = Centre(Item(0, 0, 1));
+    QMouseEvent press(QEvent::MouseButtonPress, at, vp->mapToGlobal(at), Qt::RightButton,
+                      Qt::RightButton, {});
+    QApplication::sendEvent(vp, &press);
+    auto *menu = g_pManagerTree->findChild<QMenu *>();
+    ASSERT_TRUE(menu);
+    QHash<QString, QAction *> actions;
+    for (QAction *action : menu->actions())
+        actions.insert(PlainMenuText(action->text()), action);
+    menu->hide();
+    app->Router()->UpdateAll();
+    for (const char *name : {"Copy Song", "Paste", "Dublicate", "Remove", "Rename",
+                             "New Grouplist Folder", "New Playlist Folder", "Cancel"})
+        ASSERT_TRUE(actions.contains(name)) << name;
+    g_pManagerTree->setFocus();
+    actions.value("Copy Song")->trigger();
+    EXPECT_EQ(g_Options.m_strSongClipboard, "\"" + dir.filePath("songs/b.wav") + "\"");
+    actions.value("Dublicate")->trigger();
+    EXPECT_EQ(Songs(0, 0), "a b c d b");
+    Select(Item(0, 0, 4));
+    actions.value("Remove")->trigger();
+    EXPECT_EQ(Songs(0, 0), "a b c d");
+    Select(Item(0, 0, 0));
+    actions.value("New Playlist Folder")->trigger();
+    EXPECT_EQ(PlayLists(0), "Set 1,New Playlist Folder,Set 2");
+    actions.value("New Grouplist Folder")->trigger();
+    EXPECT_EQ(Groups(), "Rock,New Group Folder,Jazz");
+    AnswerPrompt(QStringLiteral("Finale"));
+    actions.value("Rename")->trigger();
+    EXPECT_EQ(Groups(), "Rock,Finale,Jazz");
+    // The menu's entries take their states as it opens: Paste now has something to paste.
+    menu->popup(vp->mapToGlobal(at));
+    EXPECT_TRUE(actions.value("Paste")->isEnabled());
+    menu->hide();
+    actions.value("Paste")->trigger();
+    EXPECT_TRUE(doc->m_bDropPending);
+    actions.value("Cancel")->trigger(); // the tree's own Cancel keeps the paste armed
+    EXPECT_TRUE(doc->m_bDropPending);
+    ClickInTree(Item(2, 0));
+    EXPECT_EQ(Songs(2, 0), "g b");
 }
