@@ -248,6 +248,9 @@ void TCPlayListManagerTreeView::CommitLabelEdit(const QPersistentModelIndex &ind
                                                 const QString &text)
 {
     QTreeWidgetItem *item = index.isValid() ? itemFromIndex(index) : nullptr;
+    // A click that opened the editor by chance and Enter change nothing.
+    if (item && item->text(0) == text)
+        return;
     if (item && g_pViewEditing && g_pViewEditing->RenameByTreeItem(item, text) && IsLive(item))
         item->setText(0, text);
 }
@@ -257,6 +260,13 @@ bool TCPlayListManagerTreeView::edit(const QModelIndex &index, EditTrigger trigg
     if (GetItemKind(itemFromIndex(index)) == NoItem || !g_pViewEditing ||
         g_pViewEditing->EditingDisabled())
         return false;
+    // Only a click on the selected item's label edits it; one on its branch sign or beside
+    // it does not.
+    if (trigger == SelectedClicked) {
+        const auto *mouse = dynamic_cast<const QMouseEvent *>(event);
+        if (!mouse || !IsOnItemIconOrLabel(mouse->position().toPoint()))
+            return false;
+    }
     return QTreeWidget::edit(index, trigger, event);
 }
 

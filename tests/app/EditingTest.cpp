@@ -373,6 +373,10 @@ TEST_F(EditingTest, LabelEditingTrimsRefusesBlanksAndNamesTheFilesCannotHold)
     EXPECT_EQ(Item(0, 0)->text(0), "Set 1");
     EXPECT_FALSE(doc->IsModified());
 
+    editLabel(Item(0, 0), QStringLiteral("Set 1 ")); // the same name: no change to undo
+    EXPECT_FALSE(doc->IsModified());
+    EXPECT_FALSE(doc->Editing().UndoStack().canUndo());
+
     editLabel(Item(0, 0), QStringLiteral("  Encore  "));
     EXPECT_EQ(PlayLists(0), "Encore,Set 2");
     EXPECT_EQ(Item(0, 0)->text(0), "Encore");
