@@ -112,8 +112,13 @@ TCEditCommands::Edit::~Edit()
         return;
     TCShowUndoCommand::Snapshot after;
     TCShowUndoCommand::Take(m_owner.m_level, m_owner.m_places, after);
-    m_owner.m_undo.push(new TCShowUndoCommand(m_owner.m_strWhat, m_owner.m_level, m_owner.m_places,
-                                              m_owner.m_before, after));
+    auto *command = new TCShowUndoCommand(m_owner.m_strWhat, m_owner.m_level, m_owner.m_places,
+                                          m_owner.m_before, after);
+    if (m_owner.m_undoStep)
+        command->SetSteps(std::move(m_owner.m_undoStep), std::move(m_owner.m_redoStep));
+    m_owner.m_undoStep = nullptr;
+    m_owner.m_redoStep = nullptr;
+    m_owner.m_undo.push(command);
     m_owner.AfterCurrentSongChange(m_owner.m_strCurrentPath, m_owner.m_nCurrentIndex);
     m_owner.FollowStack();
 }
@@ -170,25 +175,30 @@ void TCEditCommands::RefuseName(const QString &reason)
 
 void TCEditCommands::ClearHistory()
 {
+    m_bUnrecordedChange = false;
     m_undo.clear();
+    FollowStack();
 }
 
 void TCEditCommands::MarkSaved()
 {
+    m_bUnrecordedChange = false;
     m_undo.setClean();
+}
+
+void TCEditCommands::NoteUnrecordedChange()
+{
+    m_bUnrecordedChange = true;
 }
 
 void TCEditCommands::Changed()
 {
     m_bChanged = true;
-    // An edit outside any recorded change still shows as modified.
-    if (m_nEditDepth == 0)
-        m_doc.MarkModified();
 }
 
 void TCEditCommands::FollowStack()
 {
-    m_doc.SetModifiedFlag(!m_undo.isClean());
+    m_doc.SetModifiedFlag(m_bUnrecordedChange || !m_undo.isClean());
     m_doc.UpdateTitle();
 }
 

@@ -44,6 +44,9 @@ public:
     // New and Open start a new history; a save marks the saved state.
     void ClearHistory();
     void MarkSaved();
+    // A change made outside these commands (the document's MarkModified): it cannot be undone,
+    // so the show stays modified until the next save whatever the undo stack says.
+    void NoteUnrecordedChange();
     bool EditingDisabled() const override;
 
     // Prompts: the new name, or empty when cancelled, blank, refused or not placed.
@@ -112,6 +115,7 @@ private:
     TCShowEditor m_editor;
     QUndoStack m_undo;
     int m_nEditDepth = 0;
+    bool m_bUnrecordedChange = false;
     bool m_bChanged = false;
     QString m_strWhat;
     Level m_level = Level::Groups;

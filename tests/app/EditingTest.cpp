@@ -606,6 +606,7 @@ TEST_F(EditingTest, UndoAndRedoRestoreTheShowExactlyThroughASave)
         std::function<void()> edit;
     };
     const Step steps[] = {
+        {"move song within", [] { g_pViewEditing->MoveByTreeItems(Item(0, 0, 3), Item(0, 0, 1)); }},
         {"move song", [] { g_pViewEditing->MoveByTreeItems(Item(0, 0, 0), Item(0, 1, 1)); }},
         {"move playlist", [] { g_pViewEditing->MoveByTreeItems(Item(0, 1), Item(1, 0)); }},
         {"move group", [] { g_pViewEditing->MoveByTreeItems(Item(1), Item(0)); }},
@@ -670,11 +671,22 @@ TEST_F(EditingTest, UndoByKeyNamesTheEditAndComesBackToTheSavedState)
     g_pView->setFocus();
     QTest::keyClick(g_pView, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(Songs(0, 0), "a b c d");
+    EXPECT_EQ(g_pManagerTree->currentItem(), Item(0, 0, 0))
+        << g_pManagerTree->currentItem()->text(0).toStdString() << " " << TreeText().toStdString();
     EXPECT_FALSE(doc->IsModified());
     EXPECT_FALSE(g_pMainFrame->windowTitle().endsWith("*"));
     EXPECT_TRUE(app->Router()->Action(Cmd::EditRedo)->text().startsWith("&Redo Move\t"));
     QTest::keyClick(g_pView, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(Songs(0, 0), "b c d a");
+
+    // A change the undo stack does not hold keeps the show modified until it is saved.
+    doc->MarkModified();
+    ASSERT_TRUE(Run(Cmd::EditUndo));
+    EXPECT_EQ(Songs(0, 0), "a b c d");
+    EXPECT_TRUE(doc->IsModified());
+    Saved("saved.gdk");
+    EXPECT_FALSE(doc->IsModified());
+    ASSERT_TRUE(Run(Cmd::EditRedo));
 
     // Refused while editing is disabled; a new show starts a new history.
     g_Options.m_nDisableEditing = 1;
