@@ -744,3 +744,31 @@ TEST_F(EditingTest, TheTreeMenuEntriesActOnTheClickedItem)
     ClickInTree(Item(2, 0));
     EXPECT_EQ(Songs(2, 0), "g b");
 }
+
+// Songs added to an empty show ask for a group and a playlist first; a folder added with
+// nothing selected becomes a group and a playlist of its own name.
+TEST_F(EditingTest, AddingToAnEmptyShowMakesTheTargetFirst)
+{
+    const QString x = dir.filePath("songs/a.wav");
+    ASSERT_TRUE(doc->OnNewDocument());
+    ASSERT_TRUE(g_Options.m_Groups.isEmpty());
+    testsupport::answerNextModal([](QDialog *first) {
+        AnswerPrompt(QStringLiteral("Night 1")); // the playlist prompt comes next
+        for (QLineEdit *e : first->findChildren<QLineEdit *>())
+            if (!e->isReadOnly())
+                e->setText(QStringLiteral("Tour"));
+    });
+    ASSERT_TRUE(Edit().AddSongsFromText("\"" + x + "\""));
+    EXPECT_EQ(TreeText(), "Tour[Night 1(a)]");
+
+    testsupport::writeWav(dir, "Encores/u.wav", 0.1);
+    Select(nullptr);
+    ASSERT_TRUE(Edit().AddSongsFromText("\"" + dir.filePath("Encores") + "\""));
+    EXPECT_EQ(TreeText(), "Tour[Night 1(a)]Encores[Encores(u)]");
+    EXPECT_EQ(g_pManagerTree->currentItem(), Item(1));
+    // A cancelled prompt adds nothing.
+    ASSERT_TRUE(doc->OnNewDocument());
+    AnswerPrompt(QString());
+    EXPECT_FALSE(Edit().AddSongsFromText("\"" + x + "\""));
+    EXPECT_TRUE(g_Options.m_Groups.isEmpty());
+}
