@@ -1,6 +1,7 @@
 #include "app/TCGigdeckDoc.h"
 
 #include "app/OptionsStore.h"
+#include "app/TCEditCommands.h"
 #include "app/TCGigdeckApp.h"
 #include "app/TCMainFrame.h"
 #include "app/TCOptionCommands.h"
@@ -160,6 +161,8 @@ void TCGigdeckDoc::BuildCommandMap()
     InstallPlaybackCommands(m_CommandMap, *m_pPlayback);
     m_pStageSafety->InstallCommands(m_CommandMap);
     m_CommandMap.On(Cmd::Cancel, [this] { OnCancel(); });
+    m_pEditCommands = std::make_unique<TCEditCommands>(*this);
+    m_pEditCommands->Install(m_CommandMap);
 }
 
 void TCGigdeckDoc::OnCancel()
@@ -167,6 +170,8 @@ void TCGigdeckDoc::OnCancel()
     if (!g_pView)
         return;
     g_pView->ResetDragState();
+    if (g_pManagerTree)
+        g_pManagerTree->ResetDragState();
     m_pPlayback->Cancel(); // also gives back the volume a measurement took
     ClearDropPending();
     TCGeneralReportsTab::AppendMessage(Ids::CommandCanceled);
@@ -273,6 +278,7 @@ bool TCGigdeckDoc::OnNewDocument()
     SetTitle(kUntitled); // the framework's default title for a new document
     ResetViews();
     StartInformationPane();
+    m_pEditCommands->ClearHistory();
     return true;
 }
 
@@ -289,6 +295,7 @@ bool TCGigdeckDoc::OnOpenDocument(const QString &path)
         SetMessageSink([&messages](const QString &line) { messages.append(line); });
     const bool read = LoadAndShow(path);
     SetMessageSink(paneSink);
+    m_pEditCommands->ClearHistory();
     for (const QString &line : std::as_const(messages))
         ReportProblem(line, false);
     // The empty show alone would look like a show that lost its songs.
@@ -323,6 +330,7 @@ bool TCGigdeckDoc::OnSaveDocument(const QString &path)
     if (!lostNames.isEmpty())
         ReportLostNames(lostNames);
     m_bModified = false;
+    m_pEditCommands->MarkSaved();
     SetTitle(FileNameOf(m_strPathName.isEmpty() ? path : m_strPathName));
     return true;
 }
@@ -421,6 +429,7 @@ void TCGigdeckDoc::UpdateTitle()
 
 void TCGigdeckDoc::MarkModified()
 {
+    m_pEditCommands->NoteUnrecordedChange();
     SetModifiedFlag(true);
     UpdateTitle();
     emit showChanged();

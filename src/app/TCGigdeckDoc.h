@@ -20,6 +20,7 @@
 
 class PlaybackHost;
 class QWidget;
+class TCEditCommands;
 class TCPlayback;
 class TCStageSafety;
 
@@ -90,6 +91,8 @@ public:
     TCPlayback &Playback() { return *m_pPlayback; }
     // Fades and the double-start guard around the playback.
     TCStageSafety &StageSafety() { return *m_pStageSafety; }
+    // The set-list editing commands with the undo history.
+    TCEditCommands &Editing() { return *m_pEditCommands; }
 
     // The open and save dialogs' filter: document files first, then all files.
     static QString FileDialogFilter();
@@ -128,6 +131,7 @@ private:
     std::unique_ptr<PlaybackHost> m_pPlaybackHost;
     std::unique_ptr<TCPlayback> m_pPlayback;
     std::unique_ptr<TCStageSafety> m_pStageSafety;
+    std::unique_ptr<TCEditCommands> m_pEditCommands;
 };
 
 // The program's document; null before it is made.

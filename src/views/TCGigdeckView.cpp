@@ -8,6 +8,7 @@
 #include "res/StringTable.h"
 #include "views/PlaylistTableModel.h"
 #include "views/TCPlayListManagerTreeView.h"
+#include "views/ViewEditing.h"
 #include "views/ViewHost.h"
 
 #include <QHeaderView>
@@ -99,6 +100,8 @@ TCGigdeckView::TCGigdeckView(QWidget *parent)
     SetListFont(g_Options.m_strPlayListFontTypeName, g_Options.m_nPlayListFontSize);
     ApplyListColours();
     BuildCommandMap();
+    if (g_pViewEditing)
+        g_pViewEditing->InstallViewCommands(m_CommandMap);
 
     m_timer.start(kTimerIntervalMs, this);
     m_bTimerEnabled = true;
@@ -177,6 +180,16 @@ void TCGigdeckView::ShowPlaylistHeader(const TCPlayList &playList)
 void TCGigdeckView::ClearRows()
 {
     m_pModel->ClearRows();
+}
+
+bool TCGigdeckView::MoveShownRow(int from, int to)
+{
+    const TCPlayList *playList = g_Options.CurrentPlayList();
+    if (!playList || playList->m_Songs.size() != m_pModel->rowCount() ||
+        !m_pModel->MoveRow(from, to))
+        return false;
+    RefreshPlayMarks();
+    return true;
 }
 
 void TCGigdeckView::SetPlaylistHeader(const QString &text)
@@ -513,6 +526,11 @@ void TCGigdeckView::mouseMoveEvent(QMouseEvent *event)
         ApplyCursor();
         return;
     }
+    // The view keeps the mouse for the whole gesture, so the tree is told when a copy drag
+    // passes over it: the playlist under the mouse there becomes the target.
+    if (m_bCopyDragActive && g_pManagerTree &&
+        g_pManagerTree->CopyDragOver(event->globalPosition().toPoint()))
+        return;
     if (left) {
         // The row under the mouse is the one selected, as the move target; Qt's own
         // drag-selection of a range of rows is not wanted here.
@@ -532,13 +550,26 @@ void TCGigdeckView::mouseReleaseEvent(QMouseEvent *event)
     if (event->button() != Qt::LeftButton)
         return;
     m_ptLastMouse = event->position().toPoint();
+    const int row = RowAt(m_ptLastMouse);
     if (m_bCopyDragActive) {
-        // The copy drop into the current playlist comes with the editing commands; until
-        // then the gesture just ends.
+        // Released over the tree, the playlist chosen there takes the copies; anywhere else
+        // they go to the end of the current playlist.
+        const bool overTree =
+            g_pManagerTree && g_pManagerTree->CopyDragOver(event->globalPosition().toPoint());
+        if (!overTree && g_pManagerTree)
+            g_pManagerTree->SelectPlayListItem(g_Options.m_nCurrentGroup,
+                                               g_Options.m_nCurrentPlayList);
+        if (g_pViewEditing)
+            g_pViewEditing->CopyDrop();
         m_bCopyDragActive = false;
         m_bCtrlAtPress = false;
+        ApplyCursor();
+    } else if (m_nDragSourceRow >= 0 && !(event->modifiers() & Qt::ControlModifier) && row >= 0 &&
+               row != m_nDragSourceRow && g_pViewEditing && !g_pViewEditing->EditingDisabled()) {
+        g_pViewEditing->MoveByTreeItems(g_Options.SongTreeItem(m_nDragSourceRow),
+                                        g_Options.SongTreeItem(row));
+        SelectRow(row);
     }
-    // The move of the dragged song to the release row also comes with them.
     viewport()->setCursor(RowAt(m_ptLastMouse) >= 0 ? Qt::PointingHandCursor : Qt::ArrowCursor);
     m_nDragSourceRow = -1;
     m_bMoveDragActive = false;
