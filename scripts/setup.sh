@@ -12,6 +12,7 @@ PACKAGES=(
   fonts-liberation adwaita-icon-theme
   libgtest-dev libgmock-dev libbenchmark-dev
   sox
+  pulseaudio pulseaudio-utils gstreamer1.0-pulseaudio # the playback tests play into a private sound server
   desktop-file-utils libxml2-utils shared-mime-info # the tests check the installed desktop files
 )
 

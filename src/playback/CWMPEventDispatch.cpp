@@ -168,9 +168,10 @@ void CWMPEventDispatch::handle(GstMessage *message)
         if (failure == MediaPlayer::Error::PlayerBroken)
             qWarning("GStreamer player failed: %s (%s)", error ? error->message : "?",
                      debug ? debug : "");
+        const QString reason = error ? QString::fromUtf8(error->message) : QString();
         g_clear_error(&error);
         g_free(debug);
-        report(Event::Failed, failure);
+        report(Event::Failed, failure, reason);
         break;
     }
     case GST_MESSAGE_APPLICATION:
@@ -184,8 +185,8 @@ void CWMPEventDispatch::handle(GstMessage *message)
     }
 }
 
-void CWMPEventDispatch::report(Event event, MediaPlayer::Error failure)
+void CWMPEventDispatch::report(Event event, MediaPlayer::Error failure, const QString &reason)
 {
     // Last statement touching `this`: the listener may delete us.
-    m_listener->busEvent(m_pipelineId, event, failure);
+    m_listener->busEvent(m_pipelineId, event, failure, reason);
 }

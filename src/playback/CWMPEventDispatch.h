@@ -2,6 +2,7 @@
 
 #include "playback/MediaPlayer.h"
 
+#include <QString>
 #include <QtGlobal>
 #include <memory>
 
@@ -39,7 +40,9 @@ public:
     class Listener
     {
     public:
-        virtual void busEvent(quint64 pipelineId, Event event, MediaPlayer::Error failure) = 0;
+        // `reason` is the failing component's own message, for Failed only.
+        virtual void busEvent(quint64 pipelineId, Event event, MediaPlayer::Error failure,
+                              const QString &reason) = 0;
 
     protected:
         ~Listener() = default;
@@ -63,7 +66,8 @@ private:
     static int onBusMessage(GstBus *bus, GstMessage *message, void *data);
     void pollBus();
     void handle(GstMessage *message);
-    void report(Event event, MediaPlayer::Error failure = MediaPlayer::Error::None);
+    void report(Event event, MediaPlayer::Error failure = MediaPlayer::Error::None,
+                const QString &reason = {});
 
     GstBus *m_bus = nullptr;
     quint64 m_pipelineId = 0;

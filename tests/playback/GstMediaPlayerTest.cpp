@@ -343,7 +343,7 @@ TEST_F(GstMediaPlayerTest, PlayAfterPrepareOfAnotherFileStillPlaysTheCurrentOne)
     ASSERT_EQ(player->play(), 0);
     ASSERT_TRUE(waitUntilPast(0.8)) << "only the 1.5 s file gets this far";
     EXPECT_EQ(player->url(), current);
-    EXPECT_FALSE(player->isPrepared(other)) << "nothing stays prepared beside a playing file";
+    EXPECT_TRUE(player->isPrepared(other)) << "the next file stays ready beside the playing one";
 }
 
 TEST_F(GstMediaPlayerTest, PreparedFileThatCannotPlayFailsOnLoad)
