@@ -104,6 +104,11 @@ public:
         return TCDialogEnterUserText::Ask(g_pMainFrame, mode, line1, line2, text);
     }
     void SetLatencyPropertyText(const QString &text) override { SetLatencyText(text); }
+    void MarkModified() override
+    {
+        if (g_pDoc)
+            g_pDoc->MarkModified();
+    }
 };
 
 } // namespace
@@ -231,6 +236,7 @@ void TCGigdeckDoc::ReportLostNames(const QStringList &names)
 
 bool TCGigdeckDoc::OnNewDocument()
 {
+    m_pPlayback->StopForNewShow(); // the old show's song must not play on into the new one
     m_strPathName.clear();
     m_bModified = false;
     SetTitle(kUntitled); // the framework's default title for a new document
@@ -241,6 +247,7 @@ bool TCGigdeckDoc::OnNewDocument()
 
 bool TCGigdeckDoc::OnOpenDocument(const QString &path)
 {
+    m_pPlayback->StopForNewShow(); // the old show's song must not play on into the new one
     m_strPathName = path;
     SetTitle(FileNameOf(path));
     m_bModified = false;

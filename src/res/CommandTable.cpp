@@ -92,6 +92,7 @@ QList<CommandDef> commandDefs()
         {Cmd::VolumeDown, s("Reduce Volume \tF8"), s("audio-volume-low")},
         {Cmd::SetRepeatStart, s("Set Repeat Start Time\tZ"), s("go-first")},
         {Cmd::SetRepeatEnd, s("Set Repeat Stop Time\tX"), s("go-last")},
+        {Cmd::ClearRepeatMarks, s("Clear Repeat Marks\tB"), s("edit-clear-all")},
         // Commands
         {Cmd::RefreshPlaylistTimes, s("Refresh &Playlist Song Times\tT"), s("appointment-soon")},
         {Cmd::RefreshAllTimes, s("Refresh All Song &Times\tAlt-R"), s("view-refresh")},
@@ -258,7 +259,7 @@ QList<MenuEntry> buildMainMenu()
                item(Cmd::FastReverse), separator(), item(Cmd::NextSong), item(Cmd::PriorSong),
                separator(), item(Cmd::PriorPlaylist), item(Cmd::NextPlaylist), separator(),
                item(Cmd::VolumeUp), item(Cmd::VolumeDown), separator(), item(Cmd::SetRepeatStart),
-               item(Cmd::SetRepeatEnd)}),
+               item(Cmd::SetRepeatEnd), item(Cmd::ClearRepeatMarks)}),
         popup(s("&Commands"),
               {item(Cmd::RefreshPlaylistTimes), item(Cmd::RefreshAllTimes), separator(),
                item(Cmd::PlayListFontSize), item(Cmd::LyricsFontSize), item(Cmd::NumberLyricLines),
@@ -413,6 +414,8 @@ QList<Accelerator> buildAccelerators()
         {key(Qt::Key_2), Cmd::FocusManager},
         {key(Qt::Key_F2), Cmd::FocusManager},
         {key(Qt::Key_Z), Cmd::SetRepeatStart},
+        // Beside Z and X on the bottom row, which set the marks.
+        {key(Qt::Key_B), Cmd::ClearRepeatMarks},
     };
 }
 
@@ -443,7 +446,8 @@ QList<ToolbarInfo> buildToolbars()
           RepeatStartControl,
           0,
           SetRepeatEnd,
-          RepeatEndControl}},
+          RepeatEndControl,
+          ClearRepeatMarks}},
         {142,
          s("Create"),
          Qt::TopToolBarArea,

@@ -115,5 +115,7 @@ constexpr int TitleCreateSetList = 308; // mode 1; mode 2 is SongLatencyTitle
 constexpr int TitleEnterProperty = 309; // any other mode
 constexpr int AboutNoteLine1 = 310;     // the About box's framed note
 constexpr int AboutNoteLine2 = 311;
+// Playback's own texts, from 340 on.
+constexpr int AudioOutputFailed = 340; // "The audio output failed:", then its reason
 
 } // namespace Ids
