@@ -106,3 +106,19 @@ TEST_F(PulseOutputTest, ExtraNullSinksCanBeMade)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PulseOutputTest, AnAudioOutputThatFailsSaysWhyAndIsThePlayersFault)
+{
+    player = GstMediaPlayer::create(PulseServer::sinkDescription(QStringLiteral("no_such_sink")));
+    ASSERT_NE(player, nullptr);
+    player->load(tone);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return player->duration() != 0; }, kWaitMs));
+    EXPECT_EQ(player->duration(), -1);
+    EXPECT_EQ(player->error(), MediaPlayer::Error::PlayerBroken);
+    EXPECT_FALSE(player->errorText().isEmpty()) << "the reason is kept for the message";
+    EXPECT_EQ(player->play(), -1);
+}
+
+} // namespace

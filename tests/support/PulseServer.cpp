@@ -27,6 +27,7 @@ constexpr int kToolTimeoutMs = 5000;
 constexpr int kSoundThreshold = 300;
 constexpr int kMonitorRate = 44100;
 constexpr int kMonitorChannels = 2;
+constexpr qint64 kSpanGap_ns = 1'500'000;
 
 std::unique_ptr<QTemporaryDir> &RuntimeDir()
 {
@@ -252,6 +253,18 @@ bool MonitorRecorder::waitForSound(int timeoutMs)
     return true;
 }
 
+std::vector<MonitorRecorder::Span> MonitorRecorder::spans() const
+{
+    std::lock_guard lock(m_spansMutex);
+    return m_spans;
+}
+
+void MonitorRecorder::clearSpans()
+{
+    std::lock_guard lock(m_spansMutex);
+    m_spans.clear();
+}
+
 int MonitorRecorder::onSample(GstElement *appsink, void *data)
 {
     auto *self = static_cast<MonitorRecorder *>(data);
@@ -282,6 +295,16 @@ int MonitorRecorder::onSample(GstElement *appsink, void *data)
             qint64 expected = 0;
             self->m_firstSound_ns.compare_exchange_strong(expected, at(first));
             self->m_lastSound_ns = at(last);
+            std::lock_guard lock(self->m_spansMutex);
+            for (qsizetype i = first; i <= last; ++i) {
+                if (std::abs(int(samples[i])) <= kSoundThreshold)
+                    continue;
+                const qint64 t = at(i);
+                if (self->m_spans.empty() || t - self->m_spans.back().end_ns > kSpanGap_ns)
+                    self->m_spans.push_back({t, t});
+                else
+                    self->m_spans.back().end_ns = t;
+            }
         }
         gst_buffer_unmap(buffer, &map);
     }

@@ -5,6 +5,8 @@
 #include <QtGlobal>
 #include <atomic>
 #include <memory>
+#include <mutex>
+#include <vector>
 
 struct _GstElement;
 typedef struct _GstElement GstElement;
@@ -68,6 +70,16 @@ public:
     // Pumps the event loop until sound arrived or `timeoutMs` passed.
     bool waitForSound(int timeoutMs);
 
+    // Stretches of sound, split where more than 1.5 ms of silence lie between them (a test tone is
+    // never that quiet that long): one per song of a set, so the gaps between songs can be read.
+    struct Span
+    {
+        qint64 first_ns = 0;
+        qint64 end_ns = 0;
+    };
+    std::vector<Span> spans() const;
+    void clearSpans();
+
     static qint64 nowNs();
 
 private:
@@ -77,6 +89,8 @@ private:
     GstElement *m_pipeline = nullptr;
     std::atomic<qint64> m_firstSound_ns{0};
     std::atomic<qint64> m_lastSound_ns{0};
+    mutable std::mutex m_spansMutex;
+    std::vector<Span> m_spans;
 };
 
 } // namespace testsupport
