@@ -67,8 +67,10 @@ void start(GstElement *pipeline, gint64 position_ns)
     if (isPrerolled(pipeline)) {
         if (position_ns < 0 && !gst_element_query_position(pipeline, GST_FORMAT_TIME, &position_ns))
             position_ns = 0;
+        g_object_set_data(G_OBJECT(pipeline), CWMPEventDispatch::kReopeningSink, pipeline);
         setSinkState(pipeline, GST_STATE_READY);
         setSinkState(pipeline, GST_STATE_PAUSED);
+        g_object_set_data(G_OBJECT(pipeline), CWMPEventDispatch::kReopeningSink, nullptr);
         seekAndSettle(pipeline, std::max<gint64>(0, position_ns));
     }
     if (gst_element_set_state(pipeline, GST_STATE_PLAYING) == GST_STATE_CHANGE_FAILURE)
@@ -96,8 +98,11 @@ void runTask(gpointer data, gpointer user)
         break;
     case Task::Park:
         // Decoders stay ready with the file open; the device is let go until play.
-        if (isPrerolled(pipeline))
+        if (isPrerolled(pipeline)) {
+            g_object_set_data(G_OBJECT(pipeline), CWMPEventDispatch::kReopeningSink, pipeline);
             setSinkState(pipeline, GST_STATE_READY);
+            g_object_set_data(G_OBJECT(pipeline), CWMPEventDispatch::kReopeningSink, nullptr);
+        }
         break;
     case Task::Start:
         start(pipeline, task->position_ns);

@@ -54,6 +54,10 @@ public:
     CWMPEventDispatch(const CWMPEventDispatch &) = delete;
     CWMPEventDispatch &operator=(const CWMPEventDispatch &) = delete;
 
+    // Object data set on a pipeline while its worker reopens the audio sink: the clock it
+    // loses meanwhile is not news.
+    static constexpr const char *kReopeningSink = "gigdeck-reopening-sink";
+
     // Sorts a pipeline error into "this file cannot play" and "the player is broken".
     static MediaPlayer::Error classify(const GError *error);
 

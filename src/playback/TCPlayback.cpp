@@ -794,7 +794,7 @@ const TCPlayListItem *TCPlayback::FindPlayingSong(const QString &url)
 void TCPlayback::PrepareCurrentSong()
 {
     MediaPlayer *player = Player();
-    if (!player || m_bPlaying || m_bMeasuringSongTimes)
+    if (!player || m_bMeasuringSongTimes)
         return;
     const TCPlayListItem *song = FindCurrentSong();
     if (!song)

@@ -72,8 +72,8 @@ public:
     // Lyric display.
     void UpdateLyricDisplay(int seconds);
 
-    // Hint the player to make the current song ready while nothing plays, so that the next
-    // Play starts at once. Call it wherever the current song changes.
+    // Hint the player to make the current song ready (also while another one plays), so that
+    // the next Play starts at once. Call it wherever the current song changes.
     void PrepareCurrentSong();
 
 private:

@@ -503,7 +503,7 @@ TEST_F(PlaybackTest, PlayReportsAMissingFileAndRestartsFromTheFirstSongWhenOutOf
     EXPECT_FALSE(playback.m_bCaptureSongTime);
 }
 
-TEST_F(PlaybackTest, CurrentSongIsPreparedWhileNothingPlays)
+TEST_F(PlaybackTest, CurrentSongIsPreparedWheneverItChanges)
 {
     MakeShow({{{{"a.wav", 5.0}, {"b.wav", 5.0}}}});
     playback.NextSong();
@@ -512,8 +512,11 @@ TEST_F(PlaybackTest, CurrentSongIsPreparedWhileNothingPlays)
     EXPECT_TRUE(player.lastLoadWasPrepared());
 
     player.clearCalls();
-    playback.PriorSong(); // while b plays: the player is left alone
-    EXPECT_EQ(LastCall("prepare"), QString());
+    playback.PriorSong(); // while b plays, which plays on
+    EXPECT_EQ(LastCall("prepare"), "prepare " + PathOf("a.wav"));
+    EXPECT_TRUE(player.isPlaying());
+    playback.PlayCurrentSong();
+    EXPECT_TRUE(player.lastLoadWasPrepared()) << "Up then Enter during a song starts at once";
 }
 
 TEST_F(PlaybackTest, PlaylistAndSongNavigationStopsAtTheEdges)
