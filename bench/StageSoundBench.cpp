@@ -4,7 +4,8 @@
 //   - key to sound: Enter on the current song to its first sound on the monitor, right after
 //     opening a show, after 5 s and 30 s idle, after a song ended without auto play, and after
 //     Down then Enter;
-//   - song end to the next song's first sound under Auto Play.
+//   - song end to the next song's first sound under Auto Play: the silence between two songs,
+//     counted in the monitor's own samples.
 // Prints figures with their goals; passes or fails nothing.
 //
 // usage: StageSoundBench [rounds] [rounds-after-30-s-idle]
@@ -191,7 +192,7 @@ public:
             Idle(300);
             const auto spans = m_monitor.spans();
             for (size_t i = 1; i < spans.size(); ++i)
-                gaps.push_back((spans[i].first_ns - spans[i - 1].end_ns) / 1e6);
+                gaps.push_back(spans[i].quietBefore_ns / 1e6);
             if (spans.size() != size_t(kSongs))
                 std::printf("gap run %d: %zu stretches of sound for %d songs\n", run, spans.size(),
                             kSongs);

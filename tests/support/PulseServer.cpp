@@ -27,7 +27,7 @@ constexpr int kToolTimeoutMs = 5000;
 constexpr int kSoundThreshold = 300;
 constexpr int kMonitorRate = 44100;
 constexpr int kMonitorChannels = 2;
-constexpr qint64 kSpanGap_ns = 1'500'000;
+constexpr qint64 kSpanGapFrames = kMonitorRate * 3 / 2000; // 1.5 ms
 
 std::unique_ptr<QTemporaryDir> &RuntimeDir()
 {
@@ -130,8 +130,13 @@ bool PulseServer::start(QString *error)
 
 PulseServer::~PulseServer()
 {
-    if (m_pid > 0)
-        ::kill(pid_t(m_pid), SIGTERM);
+    if (m_pid <= 0)
+        return;
+    ::kill(pid_t(m_pid), SIGTERM);
+    // Gone before its runtime folder is removed; it is not our child, so poll.
+    const QDeadlineTimer deadline(2000);
+    while (::kill(pid_t(m_pid), 0) == 0 && !deadline.hasExpired())
+        QThread::msleep(10);
 }
 
 bool PulseServer::pactl(const QStringList &arguments, QString *output, QString *error) const
@@ -263,6 +268,7 @@ void MonitorRecorder::clearSpans()
 {
     std::lock_guard lock(m_spansMutex);
     m_spans.clear();
+    m_quietFrames = 0;
 }
 
 int MonitorRecorder::onSample(GstElement *appsink, void *data)
@@ -295,15 +301,27 @@ int MonitorRecorder::onSample(GstElement *appsink, void *data)
             qint64 expected = 0;
             self->m_firstSound_ns.compare_exchange_strong(expected, at(first));
             self->m_lastSound_ns = at(last);
+        }
+        // Stretches are split by counting quiet frames in the stream itself: arrival times
+        // jitter by milliseconds, the samples do not.
+        {
             std::lock_guard lock(self->m_spansMutex);
-            for (qsizetype i = first; i <= last; ++i) {
-                if (std::abs(int(samples[i])) <= kSoundThreshold)
+            for (qsizetype frame = 0; frame < count / kMonitorChannels; ++frame) {
+                bool loud = false;
+                for (int c = 0; c < kMonitorChannels; ++c)
+                    loud = loud ||
+                           std::abs(int(samples[frame * kMonitorChannels + c])) > kSoundThreshold;
+                if (!loud) {
+                    ++self->m_quietFrames;
                     continue;
-                const qint64 t = at(i);
-                if (self->m_spans.empty() || t - self->m_spans.back().end_ns > kSpanGap_ns)
-                    self->m_spans.push_back({t, t});
+                }
+                const qint64 t = at(frame * kMonitorChannels);
+                if (self->m_spans.empty() || self->m_quietFrames >= kSpanGapFrames)
+                    self->m_spans.push_back(
+                        {t, t, self->m_quietFrames * 1'000'000'000LL / kMonitorRate});
                 else
                     self->m_spans.back().end_ns = t;
+                self->m_quietFrames = 0;
             }
         }
         gst_buffer_unmap(buffer, &map);

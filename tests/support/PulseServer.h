@@ -76,6 +76,9 @@ public:
     {
         qint64 first_ns = 0;
         qint64 end_ns = 0;
+        // The silence before it, counted in the stream's samples (exact, unlike arrival
+        // times, which jitter with the capture's scheduling).
+        qint64 quietBefore_ns = 0;
     };
     std::vector<Span> spans() const;
     void clearSpans();
@@ -91,6 +94,7 @@ private:
     std::atomic<qint64> m_lastSound_ns{0};
     mutable std::mutex m_spansMutex;
     std::vector<Span> m_spans;
+    qint64 m_quietFrames = 0; // quiet frames in a row, across capture buffers
 };
 
 } // namespace testsupport
