@@ -488,6 +488,8 @@ void GstMediaPlayer::busEvent(quint64 pipelineId, CWMPEventDispatch::Event event
         break;
     case Event::SeekDone:
         if (pipeline->seeksInFlight > 0 && --pipeline->seeksInFlight == 0) {
+            // Should a query fail now, the answer is the new place, never the old one.
+            pipeline->lastPosition_s = pipeline->seekTarget_s;
             pipeline->seekTarget_s = -1.0;
             park(*pipeline); // a rewind after a stop or the end leaves it waiting
         }
@@ -540,8 +542,12 @@ void GstMediaPlayer::ended(Pipeline &pipeline)
     pipeline.ended = true;
     rewind(pipeline);
     // From the event loop, not from inside the bus callback, so the listener can replace
-    // this pipeline; a player gone by then reports nothing.
-    QTimer::singleShot(0, m_context.get(), [this] { notifyEnded(); });
+    // this pipeline; a player gone by then reports nothing, and once the engine's poll has
+    // seen the end and moved on, only the end of what is still current is news.
+    QTimer::singleShot(0, m_context.get(), [this] {
+        if (hasEnded())
+            notifyEnded();
+    });
 }
 
 void GstMediaPlayer::failed(Pipeline &pipeline, Error failure, const QString &reason)

@@ -508,7 +508,8 @@ void TCPlayback::OnPlaybackTick()
 void TCPlayback::OnMediaEnded()
 {
     // Measuring plays files of its own; the ticks sort out what its stops mean.
-    if (!m_bPlaying || m_bMeasuringSongTimes)
+    const MediaPlayer *player = Player();
+    if (!m_bPlaying || m_bMeasuringSongTimes || !player || !player->hasEnded())
         return;
     EndOfSong(false);
 }
