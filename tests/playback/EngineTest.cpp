@@ -937,11 +937,11 @@ TEST_F(LyricDisplayTest, LinesFollowThePlayingFileWhileTheShowChanges)
 
 namespace {
 
-class StageFaultTest : public PlaybackTest
+class OnStageTest : public PlaybackTest
 {
 };
 
-TEST_F(StageFaultTest, SongsTooShortForAnyTickToSeeThemMoveStillEndAtOnce)
+TEST_F(OnStageTest, SongsTooShortForAnyTickToSeeThemMoveStillEndAtOnce)
 {
     // 0.1 s and 0.2 s songs end between two ticks; the end from the player ends them, and
     // the next song starts at that end rather than at the next tick.
@@ -964,7 +964,7 @@ TEST_F(StageFaultTest, SongsTooShortForAnyTickToSeeThemMoveStillEndAtOnce)
     EXPECT_EQ(Current(), "0/0/1") << "the tick saw the end of a song it never saw move";
 }
 
-TEST_F(StageFaultTest, NextSongIsPreparedWhileTheCurrentOnePlaysUnderAutoPlay)
+TEST_F(OnStageTest, NextSongIsPreparedWhileTheCurrentOnePlaysUnderAutoPlay)
 {
     MakeShow({{{{"a.wav", 1.0}, {"b.wav", 1.0}}}});
     g_Options.m_bAutoPlayPlayList = true;
@@ -975,7 +975,7 @@ TEST_F(StageFaultTest, NextSongIsPreparedWhileTheCurrentOnePlaysUnderAutoPlay)
     EXPECT_TRUE(player.lastLoadWasPrepared());
 }
 
-TEST_F(StageFaultTest, MissingFileUnderAutoPlayIsReportedAndTheSetGoesOn)
+TEST_F(OnStageTest, MissingFileUnderAutoPlayIsReportedAndTheSetGoesOn)
 {
     MakeShow({{{{"a.wav", 1.0}, {"gone.wav", 1.0, Kind::Missing}, {"c.wav", 1.0}}}});
     g_Options.m_bAutoPlayPlayList = true;
@@ -997,7 +997,7 @@ TEST_F(StageFaultTest, MissingFileUnderAutoPlayIsReportedAndTheSetGoesOn)
     EXPECT_FALSE(playback.m_bPlaying);
 }
 
-TEST_F(StageFaultTest, MeasuredAndCapturedTimesMarkTheShowModifiedOnlyWhenTheyChange)
+TEST_F(OnStageTest, MeasuredAndCapturedTimesMarkTheShowModifiedOnlyWhenTheyChange)
 {
     MakeShow({{{{"a.wav", 5.0}, {"b.wav", 7.0}}}});
     SongAt(0, 0, 0).m_strSongTime = QStringLiteral("00:05");
@@ -1020,7 +1020,7 @@ TEST_F(StageFaultTest, MeasuredAndCapturedTimesMarkTheShowModifiedOnlyWhenTheyCh
     EXPECT_GE(host.modifiedMarks, 1) << "measured times are stored data too";
 }
 
-TEST_F(StageFaultTest, RepeatMarksBelongToTheSongTheyWereSetOn)
+TEST_F(OnStageTest, RepeatMarksBelongToTheSongTheyWereSetOn)
 {
     MakeShow({{{{"a.wav", 20.0}, {"b.wav", 20.0}}}});
     g_Options.m_bAutoPlayPlayList = true;
@@ -1050,7 +1050,7 @@ TEST_F(StageFaultTest, RepeatMarksBelongToTheSongTheyWereSetOn)
     EXPECT_EQ(host.repeatEnd, 0);
 }
 
-TEST_F(StageFaultTest, FailedAudioOutputIsReportedKeepsTheTimeAndDoesNotHangTheSet)
+TEST_F(OnStageTest, FailedAudioOutputIsReportedKeepsTheTimeAndDoesNotHangTheSet)
 {
     MakeShow({{{{"a.wav", 5.0}, {"b.wav", 5.0}}}});
     SongAt(0, 0, 0).m_strSongTime = QStringLiteral("03:25");
@@ -1074,7 +1074,7 @@ TEST_F(StageFaultTest, FailedAudioOutputIsReportedKeepsTheTimeAndDoesNotHangTheS
     EXPECT_TRUE(playback.m_bSongStarted);
 }
 
-TEST_F(StageFaultTest, ANewShowStopsWhatPlaysAndCarriesNothingOver)
+TEST_F(OnStageTest, ANewShowStopsWhatPlaysAndCarriesNothingOver)
 {
     MakeShow({{{{"a.wav", 5.0}, {"b.wav", 5.0}}}});
     g_Options.m_bAutoPlayPlayList = true;
