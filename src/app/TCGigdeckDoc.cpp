@@ -110,6 +110,11 @@ public:
         return TCDialogEnterUserText::Ask(g_pMainFrame, mode, line1, line2, text);
     }
     void SetLatencyPropertyText(const QString &text) override { SetLatencyText(text); }
+    void MarkModified() override
+    {
+        if (g_pDoc)
+            g_pDoc->MarkModified();
+    }
 };
 
 } // namespace
@@ -273,6 +278,7 @@ bool TCGigdeckDoc::ConfirmSaveLoses(const QString &path)
 
 bool TCGigdeckDoc::OnNewDocument()
 {
+    m_pPlayback->StopForNewShow(); // the old show's song must not play on into the new one
     m_strPathName.clear();
     m_bModified = false;
     SetTitle(kUntitled); // the framework's default title for a new document
@@ -284,6 +290,7 @@ bool TCGigdeckDoc::OnNewDocument()
 
 bool TCGigdeckDoc::OnOpenDocument(const QString &path)
 {
+    m_pPlayback->StopForNewShow(); // the old show's song must not play on into the new one
     m_strPathName = path;
     SetTitle(FileNameOf(path));
     m_bModified = false;
