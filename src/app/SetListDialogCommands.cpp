@@ -151,18 +151,19 @@ void ShowSongProperties(TreeItemHandle node)
     // The dialog ran modally: find the records again rather than trust the pointers.
     if (!g_Options.FindSongIndexByTreeItem(node, g, p, s))
         return;
-    playList = &g_Options.m_Groups[g].m_PlayLists[p];
-    song = &playList->m_Songs[s];
     const bool isCurrentPlayList =
         g == g_Options.m_nCurrentGroup && p == g_Options.m_nCurrentPlayList;
+    const int current = g_Options.CurrentSongIndex();
     const QString currentPathBefore =
-        isCurrentPlayList && g_Options.IsValidSongIndex(g_Options.CurrentSongIndex())
-            ? playList->m_Songs.at(g_Options.CurrentSongIndex()).FullPath()
+        isCurrentPlayList && g_Options.IsValidSongIndex(current)
+            ? g_Options.m_Groups.at(g).m_PlayLists.at(p).m_Songs.at(current).FullPath()
             : QString();
-
     TCShowUndoCommand::Snapshot before;
     const QList<TCShowUndoCommand::Place> places{{g, p}};
     TCShowUndoCommand::Take(TCShowUndoCommand::Songs, places, before);
+    // Taken after the snapshot: writing through them must not reach the shared copy.
+    playList = &g_Options.m_Groups[g].m_PlayLists[p];
+    song = &playList->m_Songs[s];
     if (dialog.ApplyTo(*song, *playList)) {
         for (const TCPlayListItem &each : std::as_const(playList->m_Songs)) {
             if (each.m_hTreeItem && each.m_hTreeItem->text(0) != each.m_strFileName)
@@ -172,7 +173,7 @@ void ShowSongProperties(TreeItemHandle node)
         TCShowUndoCommand::Take(TCShowUndoCommand::Songs, places, after);
         // A song that was measuring its length is another file now.
         if (isCurrentPlayList && !currentPathBefore.isEmpty() &&
-            playList->m_Songs.at(g_Options.CurrentSongIndex()).FullPath() != currentPathBefore)
+            playList->m_Songs.at(current).FullPath() != currentPathBefore)
             g_pDoc->Playback().m_bCaptureSongTime = false;
         g_pDoc->Editing().UndoStack().push(new TCShowUndoCommand(
             QStringLiteral("Song Properties"), TCShowUndoCommand::Songs, places, before, after));

@@ -45,6 +45,8 @@ TCHelpWindow::TCHelpWindow(QWidget *parent) : QWidget(parent, Qt::Window)
     m_pBrowser->setOpenLinks(false);
     connect(m_pBrowser, &QTextBrowser::anchorClicked, this, &TCHelpWindow::OnAnchorClicked);
     m_pBrowser->document()->setDocumentMargin(14);
+    // The guide's pictures are built in beside it.
+    m_pBrowser->setSearchPaths({QStringLiteral(":/help")});
     m_pBrowser->setMarkdown(GuideText());
 
     auto *layout = new QVBoxLayout(this);
