@@ -177,7 +177,7 @@ void ShowSongProperties(TreeItemHandle node)
             g_pDoc->Playback().m_bCaptureSongTime = false;
         g_pDoc->Editing().UndoStack().push(new TCShowUndoCommand(
             QStringLiteral("Song Properties"), TCShowUndoCommand::Songs, places, before, after));
-        g_pDoc->MarkModified();
+        // The modified flag follows the undo stack.
     }
 
     RefreshProperties();
