@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <utility>
 
 TCEditCommands *g_pEditCommands = nullptr;
 ViewEditing *g_pViewEditing = nullptr;
@@ -87,6 +88,8 @@ TCEditCommands::Edit::Edit(TCEditCommands &owner, const QString &what, Level lev
     if (m_owner.m_nEditDepth++ > 0)
         return;
     m_owner.m_bChanged = false;
+    m_owner.m_undoStep = nullptr;
+    m_owner.m_redoStep = nullptr;
     m_owner.m_strWhat = what;
     m_owner.m_level = level;
     m_owner.m_places = std::move(places);
@@ -109,8 +112,13 @@ TCEditCommands::Edit::~Edit()
         return;
     TCShowUndoCommand::Snapshot after;
     TCShowUndoCommand::Take(m_owner.m_level, m_owner.m_places, after);
-    m_owner.m_undo.push(new TCShowUndoCommand(m_owner.m_strWhat, m_owner.m_level, m_owner.m_places,
-                                              m_owner.m_before, after));
+    auto *command = new TCShowUndoCommand(m_owner.m_strWhat, m_owner.m_level, m_owner.m_places,
+                                          m_owner.m_before, after);
+    if (m_owner.m_undoStep)
+        command->SetSteps(std::move(m_owner.m_undoStep), std::move(m_owner.m_redoStep));
+    m_owner.m_undoStep = nullptr;
+    m_owner.m_redoStep = nullptr;
+    m_owner.m_undo.push(command);
     m_owner.AfterCurrentSongChange(m_owner.m_strCurrentPath, m_owner.m_nCurrentIndex);
     m_owner.FollowStack();
 }
@@ -167,25 +175,30 @@ void TCEditCommands::RefuseName(const QString &reason)
 
 void TCEditCommands::ClearHistory()
 {
+    m_bUnrecordedChange = false;
     m_undo.clear();
+    FollowStack();
 }
 
 void TCEditCommands::MarkSaved()
 {
+    m_bUnrecordedChange = false;
     m_undo.setClean();
+}
+
+void TCEditCommands::NoteUnrecordedChange()
+{
+    m_bUnrecordedChange = true;
 }
 
 void TCEditCommands::Changed()
 {
     m_bChanged = true;
-    // An edit outside any recorded change still shows as modified.
-    if (m_nEditDepth == 0)
-        m_doc.MarkModified();
 }
 
 void TCEditCommands::FollowStack()
 {
-    m_doc.SetModifiedFlag(!m_undo.isClean());
+    m_doc.SetModifiedFlag(m_bUnrecordedChange || !m_undo.isClean());
     m_doc.UpdateTitle();
 }
 
@@ -224,10 +237,12 @@ void TCEditCommands::ShowCurrentPlayList()
 {
     if (!g_pView)
         return;
-    const TCPlayList *current = g_Options.CurrentPlayList();
+    TCPlayList *current = g_Options.CurrentPlayList();
     // A playlist that is gone or has lost its last song must not keep showing its old rows.
     if (!current || current->m_Songs.isEmpty())
         g_pView->ClearRows();
+    else
+        current->ComputeTotalTime(g_Options.m_nSongLatencySeconds); // the caption's total
     g_pView->ShowPlaylist(g_Options.m_nCurrentGroup, g_Options.m_nCurrentPlayList);
 }
 
@@ -588,14 +603,22 @@ void TCEditCommands::MoveByTreeItems(TreeItemHandle a, TreeItemHandle b)
         if (r < 0)
             return;
         TCPlayList &to = g_Options.m_Groups[gb].m_PlayLists[pb];
-        g_pManagerTree->AddSongItems(itemB, to);
-        if (itemA != itemB)
-            g_pManagerTree->AddSongItems(itemA, g_Options.m_Groups[ga].m_PlayLists[pa]);
+        // A move within one playlist keeps its items; any other had them deleted.
+        if (!to.m_Songs.at(r).m_hTreeItem) {
+            g_pManagerTree->AddSongItems(itemB, to);
+            if (itemA != itemB)
+                g_pManagerTree->AddSongItems(itemA, g_Options.m_Groups[ga].m_PlayLists[pa]);
+        }
         g_pManagerTree->setCurrentItem(to.m_Songs.at(r).m_hTreeItem);
         Changed();
+        if (ga == gb && pa == pb) {
+            m_undoStep = [this, ga, pa, sa, r] { MoveSongWithin(ga, pa, r, sa); };
+            m_redoStep = [this, ga, pa, sa, r] { MoveSongWithin(ga, pa, sa, r); };
+        }
         const bool showsA = g_Options.m_nCurrentGroup == ga && g_Options.m_nCurrentPlayList == pa;
         const bool showsB = g_Options.m_nCurrentGroup == gb && g_Options.m_nCurrentPlayList == pb;
-        if (showsA || showsB)
+        const bool within = ga == gb && pa == pb;
+        if ((showsA || showsB) && !(within && g_pView && g_pView->MoveShownRow(sa, r)))
             ShowCurrentPlayList();
         break;
     }
@@ -639,6 +662,24 @@ void TCEditCommands::MoveByTreeItems(TreeItemHandle a, TreeItemHandle b)
     default:
         break;
     }
+}
+
+void TCEditCommands::MoveSongWithin(int group, int playList, int from, int to)
+{
+    TCShowEditor &editor = Editor();
+    // An undo is not an edit: it must work with editing on, whatever the option says later.
+    const int disabled = std::exchange(g_Options.m_nDisableEditing, 0);
+    const int r = editor.MoveSong(group, playList, from, group, playList, to);
+    g_Options.m_nDisableEditing = disabled;
+    if (r < 0 || !g_pManagerTree)
+        return;
+    TCPlayList &songs = g_Options.m_Groups[group].m_PlayLists[playList];
+    if (!songs.m_Songs.at(r).m_hTreeItem)
+        g_pManagerTree->AddSongItems(songs.m_hTreeItem, songs);
+    g_pManagerTree->setCurrentItem(songs.m_Songs.at(r).m_hTreeItem);
+    if (g_Options.m_nCurrentGroup == group && g_Options.m_nCurrentPlayList == playList &&
+        !(g_pView && g_pView->MoveShownRow(from, r)))
+        ShowCurrentPlayList();
 }
 
 void TCEditCommands::CopyDrop()

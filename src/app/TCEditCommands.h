@@ -44,6 +44,9 @@ public:
     // New and Open start a new history; a save marks the saved state.
     void ClearHistory();
     void MarkSaved();
+    // A change made outside these commands (the document's MarkModified): it cannot be undone,
+    // so the show stays modified until the next save whatever the undo stack says.
+    void NoteUnrecordedChange();
     bool EditingDisabled() const override;
 
     // Prompts: the new name, or empty when cancelled, blank, refused or not placed.
@@ -104,16 +107,22 @@ private:
     void ShowCurrentPlayList();
     void AfterCurrentSongChange(const QString &pathBefore, int indexBefore);
     bool PlaceOfItem(TreeItemHandle item, int kind, Place &place) const;
+    // Moves a song within its playlist with the tree and the view brought up to date; the
+    // undo and redo of such a move.
+    void MoveSongWithin(int group, int playList, int from, int to);
 
     TCGigdeckDoc &m_doc;
     TCShowEditor m_editor;
     QUndoStack m_undo;
     int m_nEditDepth = 0;
+    bool m_bUnrecordedChange = false;
     bool m_bChanged = false;
     QString m_strWhat;
     Level m_level = Level::Groups;
     QList<Place> m_places;
     TCShowUndoCommand::Snapshot m_before;
+    std::function<void()> m_undoStep; // for the change being recorded, when it has one
+    std::function<void()> m_redoStep;
     QString m_strCurrentPath;
     int m_nCurrentIndex = -1;
 };

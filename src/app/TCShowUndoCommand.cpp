@@ -68,7 +68,10 @@ TCShowUndoCommand::TCShowUndoCommand(const QString &text, Level level, QList<Pla
 
 void TCShowUndoCommand::undo()
 {
-    Apply(m_before);
+    if (m_undoStep)
+        m_undoStep();
+    else
+        Apply(m_before);
 }
 
 void TCShowUndoCommand::redo()
@@ -77,7 +80,10 @@ void TCShowUndoCommand::redo()
         m_bDone = false;
         return;
     }
-    Apply(m_after);
+    if (m_redoStep)
+        m_redoStep();
+    else
+        Apply(m_after);
 }
 
 void TCShowUndoCommand::Apply(const Snapshot &snapshot)

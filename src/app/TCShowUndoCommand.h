@@ -12,6 +12,7 @@
 
 #include <QList>
 #include <QUndoCommand>
+#include <functional>
 
 class TCShowUndoCommand : public QUndoCommand
 {
@@ -43,6 +44,14 @@ public:
     TCShowUndoCommand(const QString &text, Level level, QList<Place> places, Snapshot before,
                       Snapshot after);
 
+    // For a change whose exact inverse is cheap (a song moved within its playlist): undo and
+    // redo run these instead of putting the snapshots back.
+    void SetSteps(std::function<void()> undo, std::function<void()> redo)
+    {
+        m_undoStep = std::move(undo);
+        m_redoStep = std::move(redo);
+    }
+
     // The change has been made already when the command is pushed: the first redo does
     // nothing.
     void undo() override;
@@ -56,4 +65,6 @@ private:
     Snapshot m_before;
     Snapshot m_after;
     bool m_bDone = true;
+    std::function<void()> m_undoStep;
+    std::function<void()> m_redoStep;
 };

@@ -20,4 +20,8 @@ public:
     virtual void DeleteAllItems() = 0;
     // One item with everything below it; a handle that is not in the tree is ignored.
     virtual void DeleteItem(TreeItemHandle item) = 0;
+    // Moves the item of song `from` of the playlist to position `to` among its siblings,
+    // leaving every other item as it is. False when the playlist's items are not all there;
+    // the caller then deletes and rebuilds them instead.
+    virtual bool MoveSongItem(TCPlayList &playList, int from, int to) = 0;
 };

@@ -385,6 +385,7 @@ void TCGigdeckDoc::UpdateTitle()
 
 void TCGigdeckDoc::MarkModified()
 {
+    m_pEditCommands->NoteUnrecordedChange();
     SetModifiedFlag(true);
     UpdateTitle();
 }

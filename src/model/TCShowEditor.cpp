@@ -269,6 +269,19 @@ int TCShowEditor::MoveSong(int groupA, int playListA, int songA, int groupB, int
     if (!CanMove() || !a || !b || !InRange(songA, a->m_Songs.size()) ||
         !InRange(songB, b->m_Songs.size()))
         return -1;
+    // Within one playlist only one item changes place: moving it keeps a long playlist's
+    // other items (and their handles) as they are.
+    if (a == b && m_pTree->MoveSongItem(*a, songA, songB)) {
+        const bool wasCurrent = a->m_nCurrentSong == songA;
+        a->m_Songs.move(songA, songB);
+        if (wasCurrent)
+            a->m_nCurrentSong = songB;
+        else
+            a->m_nCurrentSong =
+                IndexAfterInsert(IndexAfterRemove(a->m_nCurrentSong, songA, a->m_Songs.size() - 1),
+                                 songB, a->m_Songs.size());
+        return songB;
+    }
     m_pTree->DeleteSongItems(*b);
     if (a != b)
         m_pTree->DeleteSongItems(*a);

@@ -1,5 +1,7 @@
 #include "views/PlaylistTableModel.h"
 
+#include <algorithm>
+
 #include "model/TCPlayListItem.h"
 
 #include <QBrush>
@@ -154,6 +156,25 @@ void PlaylistTableModel::ResetRows(const QList<TCPlayListItem> &songs,
         m_Rows[c.row].text = c.text;
     }
     endResetModel();
+}
+
+bool PlaylistTableModel::MoveRow(int from, int to)
+{
+    const int count = int(m_Rows.size());
+    if (from < 0 || from >= count || to < 0 || to >= count)
+        return false;
+    if (from == to)
+        return true;
+    beginMoveRows(QModelIndex(), from, from, QModelIndex(), to > from ? to + 1 : to);
+    m_Rows.move(from, to);
+    endMoveRows();
+    const int first = std::min(from, to);
+    const int last = std::max(from, to);
+    for (int i = first; i <= last; ++i)
+        m_Rows[i].cells[SongNumberColumn] = QString::number(i + 1);
+    emit dataChanged(index(first, SongNumberColumn), index(last, SongNumberColumn),
+                     {Qt::DisplayRole});
+    return true;
 }
 
 void PlaylistTableModel::ClearRows()

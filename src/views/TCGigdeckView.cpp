@@ -173,6 +173,16 @@ void TCGigdeckView::ClearRows()
     m_pModel->ClearRows();
 }
 
+bool TCGigdeckView::MoveShownRow(int from, int to)
+{
+    const TCPlayList *playList = g_Options.CurrentPlayList();
+    if (!playList || playList->m_Songs.size() != m_pModel->rowCount() ||
+        !m_pModel->MoveRow(from, to))
+        return false;
+    RefreshPlayMarks();
+    return true;
+}
+
 void TCGigdeckView::SetPlaylistHeader(const QString &text)
 {
     m_pModel->SetPlaylistHeader(text);

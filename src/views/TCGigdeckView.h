@@ -44,6 +44,9 @@ public:
     void SetRowTexts(int row, const TCPlayListItem &song);
     void SetSongTimeCell(int row, const QString &text); // empty text: nothing
     void ClearRows();
+    // A song of the shown playlist moved from one row to another: the rows follow without
+    // being rebuilt. False when the view does not show that many rows.
+    bool MoveShownRow(int from, int to);
     void SetPlaylistHeader(const QString &text);
     void SelectRow(int row);
     int FirstSelectedRow() const;

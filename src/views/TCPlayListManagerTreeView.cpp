@@ -248,6 +248,9 @@ void TCPlayListManagerTreeView::CommitLabelEdit(const QPersistentModelIndex &ind
                                                 const QString &text)
 {
     QTreeWidgetItem *item = index.isValid() ? itemFromIndex(index) : nullptr;
+    // A click that opened the editor by chance and Enter change nothing.
+    if (item && item->text(0) == text)
+        return;
     if (item && g_pViewEditing && g_pViewEditing->RenameByTreeItem(item, text) && IsLive(item))
         item->setText(0, text);
 }
@@ -257,6 +260,13 @@ bool TCPlayListManagerTreeView::edit(const QModelIndex &index, EditTrigger trigg
     if (GetItemKind(itemFromIndex(index)) == NoItem || !g_pViewEditing ||
         g_pViewEditing->EditingDisabled())
         return false;
+    // Only a click on the selected item's label edits it; one on its branch sign or beside
+    // it does not.
+    if (trigger == SelectedClicked) {
+        const auto *mouse = dynamic_cast<const QMouseEvent *>(event);
+        if (!mouse || !IsOnItemIconOrLabel(mouse->position().toPoint()))
+            return false;
+    }
     return QTreeWidget::edit(index, trigger, event);
 }
 
@@ -355,18 +365,28 @@ void TCPlayListManagerTreeView::AddSongItems(TreeItemHandle playListItem, TCPlay
 
 // Only items that are in this tree now are deleted: a record's handle may be stale (say,
 // after DeleteAllItems), and comparing pointers with the live items, without
-// dereferencing the handle, tells. The handles are cleared either way.
+// dereferencing the handle, tells. The handles are cleared either way. The children go in
+// one step: one at a time, each removal would lay out an open playlist's rows again.
 void TCPlayListManagerTreeView::DeletePlayListItems(TCPlayGroups &group)
 {
-    const bool groupLive = group.m_hTreeItem && indexOfTopLevelItem(group.m_hTreeItem) >= 0;
+    if (group.m_hTreeItem && indexOfTopLevelItem(group.m_hTreeItem) >= 0)
+        qDeleteAll(group.m_hTreeItem->takeChildren());
     for (TCPlayList &playList : group.m_PlayLists) {
-        if (groupLive && playList.m_hTreeItem &&
-            group.m_hTreeItem->indexOfChild(playList.m_hTreeItem) >= 0)
-            delete playList.m_hTreeItem;
         playList.m_hTreeItem = nullptr;
         for (TCPlayListItem &song : playList.m_Songs)
             song.m_hTreeItem = nullptr;
     }
+}
+
+void TCPlayListManagerTreeView::DeleteSongItems(TCPlayList &playList)
+{
+    bool playListLive = false;
+    for (int g = 0; playList.m_hTreeItem && g < topLevelItemCount() && !playListLive; ++g)
+        playListLive = topLevelItem(g)->indexOfChild(playList.m_hTreeItem) >= 0;
+    if (playListLive)
+        qDeleteAll(playList.m_hTreeItem->takeChildren());
+    for (TCPlayListItem &song : playList.m_Songs)
+        song.m_hTreeItem = nullptr;
 }
 
 bool TCPlayListManagerTreeView::IsLive(TreeItemHandle item) const
@@ -393,17 +413,20 @@ void TCPlayListManagerTreeView::DeleteItem(TreeItemHandle item)
         delete item;
 }
 
-void TCPlayListManagerTreeView::DeleteSongItems(TCPlayList &playList)
+bool TCPlayListManagerTreeView::MoveSongItem(TCPlayList &playList, int from, int to)
 {
-    bool playListLive = false;
-    for (int g = 0; playList.m_hTreeItem && g < topLevelItemCount() && !playListLive; ++g)
-        playListLive = topLevelItem(g)->indexOfChild(playList.m_hTreeItem) >= 0;
-    for (TCPlayListItem &song : playList.m_Songs) {
-        if (playListLive && song.m_hTreeItem &&
-            playList.m_hTreeItem->indexOfChild(song.m_hTreeItem) >= 0)
-            delete song.m_hTreeItem;
-        song.m_hTreeItem = nullptr;
-    }
+    QTreeWidgetItem *parent = playList.m_hTreeItem;
+    const qsizetype count = playList.m_Songs.size();
+    if (!InRange(from, count) || !InRange(to, count) || !IsLive(parent) ||
+        parent->childCount() != count ||
+        parent->child(from) != playList.m_Songs.at(from).m_hTreeItem)
+        return false;
+    const bool wasCurrent = currentItem() == parent->child(from);
+    QTreeWidgetItem *item = parent->takeChild(from);
+    parent->insertChild(to, item);
+    if (wasCurrent)
+        setCurrentItem(item);
+    return true;
 }
 
 void TCPlayListManagerTreeView::InsertGroupItem(TreeItemHandle after, int group,

@@ -47,6 +47,7 @@ public:
     void DeletePlayListItems(TCPlayGroups &group) override;
     void DeleteSongItems(TCPlayList &playList) override;
     void DeleteItem(TreeItemHandle item) override;
+    bool MoveSongItem(TCPlayList &playList, int from, int to) override;
     void InsertGroupItem(TreeItemHandle after, int group, const QString &name);
     void InsertPlayListItem(int group, int playList, const QString &name);
     void InsertSongItem(int group, int playList, int song, const QString &name);

@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -372,6 +373,10 @@ TEST_F(EditingTest, LabelEditingTrimsRefusesBlanksAndNamesTheFilesCannotHold)
     EXPECT_EQ(Item(0, 0)->text(0), "Set 1");
     EXPECT_FALSE(doc->IsModified());
 
+    editLabel(Item(0, 0), QStringLiteral("Set 1 ")); // the same name: no change to undo
+    EXPECT_FALSE(doc->IsModified());
+    EXPECT_FALSE(doc->Editing().UndoStack().canUndo());
+
     editLabel(Item(0, 0), QStringLiteral("  Encore  "));
     EXPECT_EQ(PlayLists(0), "Encore,Set 2");
     EXPECT_EQ(Item(0, 0)->text(0), "Encore");
@@ -601,6 +606,7 @@ TEST_F(EditingTest, UndoAndRedoRestoreTheShowExactlyThroughASave)
         std::function<void()> edit;
     };
     const Step steps[] = {
+        {"move song within", [] { g_pViewEditing->MoveByTreeItems(Item(0, 0, 3), Item(0, 0, 1)); }},
         {"move song", [] { g_pViewEditing->MoveByTreeItems(Item(0, 0, 0), Item(0, 1, 1)); }},
         {"move playlist", [] { g_pViewEditing->MoveByTreeItems(Item(0, 1), Item(1, 0)); }},
         {"move group", [] { g_pViewEditing->MoveByTreeItems(Item(1), Item(0)); }},
@@ -665,11 +671,22 @@ TEST_F(EditingTest, UndoByKeyNamesTheEditAndComesBackToTheSavedState)
     g_pView->setFocus();
     QTest::keyClick(g_pView, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(Songs(0, 0), "a b c d");
+    EXPECT_EQ(g_pManagerTree->currentItem(), Item(0, 0, 0))
+        << g_pManagerTree->currentItem()->text(0).toStdString() << " " << TreeText().toStdString();
     EXPECT_FALSE(doc->IsModified());
     EXPECT_FALSE(g_pMainFrame->windowTitle().endsWith("*"));
     EXPECT_TRUE(app->Router()->Action(Cmd::EditRedo)->text().startsWith("&Redo Move\t"));
     QTest::keyClick(g_pView, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(Songs(0, 0), "b c d a");
+
+    // A change the undo stack does not hold keeps the show modified until it is saved.
+    doc->MarkModified();
+    ASSERT_TRUE(Run(Cmd::EditUndo));
+    EXPECT_EQ(Songs(0, 0), "a b c d");
+    EXPECT_TRUE(doc->IsModified());
+    Saved("saved.gdk");
+    EXPECT_FALSE(doc->IsModified());
+    ASSERT_TRUE(Run(Cmd::EditRedo));
 
     // Refused while editing is disabled; a new show starts a new history.
     g_Options.m_nDisableEditing = 1;
@@ -678,4 +695,80 @@ TEST_F(EditingTest, UndoByKeyNamesTheEditAndComesBackToTheSavedState)
     g_Options.m_nDisableEditing = 0;
     Reopen();
     EXPECT_FALSE(Enabled(Cmd::EditUndo));
+}
+
+// The tree's right-click menu sends its entries to the tree: each one that can act on a song
+// shows enabled and works from there.
+TEST_F(EditingTest, TheTreeMenuEntriesActOnTheClickedItem)
+{
+    Select(Item(0, 0, 1));
+    QWidget *vp = g_pManagerTree->viewport();
+    const QPoint at = Centre(Item(0, 0, 1));
+    QMouseEvent press(QEvent::MouseButtonPress, at, vp->mapToGlobal(at), Qt::RightButton,
+                      Qt::RightButton, {});
+    QApplication::sendEvent(vp, &press);
+    auto *menu = g_pManagerTree->findChild<QMenu *>();
+    ASSERT_TRUE(menu);
+    QHash<QString, QAction *> actions;
+    for (QAction *action : menu->actions())
+        actions.insert(PlainMenuText(action->text()), action);
+    menu->hide();
+    app->Router()->UpdateAll();
+    for (const char *name : {"Copy Song", "Paste", "Dublicate", "Remove", "Rename",
+                             "New Grouplist Folder", "New Playlist Folder", "Cancel"})
+        ASSERT_TRUE(actions.contains(name)) << name;
+    g_pManagerTree->setFocus();
+    actions.value("Copy Song")->trigger();
+    EXPECT_EQ(g_Options.m_strSongClipboard, "\"" + dir.filePath("songs/b.wav") + "\"");
+    actions.value("Dublicate")->trigger();
+    EXPECT_EQ(Songs(0, 0), "a b c d b");
+    Select(Item(0, 0, 4));
+    actions.value("Remove")->trigger();
+    EXPECT_EQ(Songs(0, 0), "a b c d");
+    Select(Item(0, 0, 0));
+    actions.value("New Playlist Folder")->trigger();
+    EXPECT_EQ(PlayLists(0), "Set 1,New Playlist Folder,Set 2");
+    actions.value("New Grouplist Folder")->trigger();
+    EXPECT_EQ(Groups(), "Rock,New Group Folder,Jazz");
+    AnswerPrompt(QStringLiteral("Finale"));
+    actions.value("Rename")->trigger();
+    EXPECT_EQ(Groups(), "Rock,Finale,Jazz");
+    // The menu's entries take their states as it opens: Paste now has something to paste.
+    menu->popup(vp->mapToGlobal(at));
+    EXPECT_TRUE(actions.value("Paste")->isEnabled());
+    menu->hide();
+    actions.value("Paste")->trigger();
+    EXPECT_TRUE(doc->m_bDropPending);
+    actions.value("Cancel")->trigger(); // the tree's own Cancel keeps the paste armed
+    EXPECT_TRUE(doc->m_bDropPending);
+    ClickInTree(Item(2, 0));
+    EXPECT_EQ(Songs(2, 0), "g b");
+}
+
+// Songs added to an empty show ask for a group and a playlist first; a folder added with
+// nothing selected becomes a group and a playlist of its own name.
+TEST_F(EditingTest, AddingToAnEmptyShowMakesTheTargetFirst)
+{
+    const QString x = dir.filePath("songs/a.wav");
+    ASSERT_TRUE(doc->OnNewDocument());
+    ASSERT_TRUE(g_Options.m_Groups.isEmpty());
+    testsupport::answerNextModal([](QDialog *first) {
+        AnswerPrompt(QStringLiteral("Night 1")); // the playlist prompt comes next
+        for (QLineEdit *e : first->findChildren<QLineEdit *>())
+            if (!e->isReadOnly())
+                e->setText(QStringLiteral("Tour"));
+    });
+    ASSERT_TRUE(Edit().AddSongsFromText("\"" + x + "\""));
+    EXPECT_EQ(TreeText(), "Tour[Night 1(a)]");
+
+    testsupport::writeWav(dir, "Encores/u.wav", 0.1);
+    Select(nullptr);
+    ASSERT_TRUE(Edit().AddSongsFromText("\"" + dir.filePath("Encores") + "\""));
+    EXPECT_EQ(TreeText(), "Tour[Night 1(a)]Encores[Encores(u)]");
+    EXPECT_EQ(g_pManagerTree->currentItem(), Item(1));
+    // A cancelled prompt adds nothing.
+    ASSERT_TRUE(doc->OnNewDocument());
+    AnswerPrompt(QString());
+    EXPECT_FALSE(Edit().AddSongsFromText("\"" + x + "\""));
+    EXPECT_TRUE(g_Options.m_Groups.isEmpty());
 }

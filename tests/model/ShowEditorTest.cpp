@@ -34,6 +34,15 @@ public:
     }
     void DeleteAllItems() override { ++allDeletes; }
     void DeleteItem(TreeItemHandle item) override { deleted.append(item); }
+    bool MoveSongItem(TCPlayList &, int from, int to) override
+    {
+        if (movesItems)
+            itemMoves.append({from, to});
+        return movesItems;
+    }
+
+    bool movesItems = false;
+    QList<std::pair<int, int>> itemMoves;
 
     int songDeletes = 0;
     int playListDeletes = 0;
@@ -435,4 +444,24 @@ TEST(NameRules, RefuseWhatTheShowCannotStore)
     };
     for (const auto &c : cases)
         EXPECT_EQ(!NameRefusal(c.kind, QString::fromUtf8(c.name)).isEmpty(), c.refused) << c.name;
+}
+
+// A tree that can move one item keeps every other item of a long playlist; the records and the
+// current song end as in the general rule.
+TEST_F(ShowEditorTest, MoveWithinAPlaylistMovesOnlyTheOneItemWhenTheTreeCan)
+{
+    MakeShow({{{"a", "b", "c", "d", "e", "f"}}});
+    tree.movesItems = true;
+    TCPlayList &p = g_Options.m_Groups[0].m_PlayLists[0];
+    const TreeItemHandle e = p.m_Songs.at(4).m_hTreeItem;
+    p.m_nCurrentSong = 2; // c
+    EXPECT_EQ(editor.MoveSong(0, 0, 4, 0, 0, 1), 1);
+    EXPECT_EQ(Songs(0, 0), "a e b c d f");
+    EXPECT_EQ(tree.songDeletes, 0);
+    EXPECT_EQ(tree.itemMoves, (QList<std::pair<int, int>>{{4, 1}}));
+    EXPECT_EQ(p.m_Songs.at(1).m_hTreeItem, e);
+    EXPECT_EQ(p.m_Songs.at(p.m_nCurrentSong).m_strFileName, "c");
+    EXPECT_EQ(editor.MoveSong(0, 0, 3, 0, 0, 5), 5); // the current one follows
+    EXPECT_EQ(Songs(0, 0), "a e b d f c");
+    EXPECT_EQ(p.m_nCurrentSong, 5);
 }
