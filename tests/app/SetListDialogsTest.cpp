@@ -611,3 +611,14 @@ TEST_F(SetListDialogsTest, SetDirChangesTheFolderFieldOnlyAndCancelForgetsTheLas
     EXPECT_TRUE(lastAfterCancel.isEmpty());
     EXPECT_EQ(FileNames(0, 0), "a.wav,b.wav,c.wav,d.wav");
 }
+
+TEST_F(SetListDialogsTest, AddSongsOpensNothingWhileEditingIsDisabled)
+{
+    g_Options.m_nDisableEditing = 1;
+    bool opened = false;
+    testsupport::answerNextModal([&](QDialog *) { opened = true; }, false, 300);
+    Run(Cmd::AddSongs);
+    QTest::qWait(350);
+    g_Options.m_nDisableEditing = 0;
+    EXPECT_FALSE(opened);
+}
