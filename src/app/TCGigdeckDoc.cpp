@@ -1,6 +1,7 @@
 #include "app/TCGigdeckDoc.h"
 
 #include "app/OptionsStore.h"
+#include "app/SetListDialogCommands.h"
 #include "app/TCEditCommands.h"
 #include "app/TCGigdeckApp.h"
 #include "app/TCMainFrame.h"
@@ -168,6 +169,7 @@ void TCGigdeckDoc::BuildCommandMap()
     m_CommandMap.On(Cmd::Cancel, [this] { OnCancel(); });
     m_pEditCommands = std::make_unique<TCEditCommands>(*this);
     m_pEditCommands->Install(m_CommandMap);
+    InstallSetListDialogCommands(m_CommandMap, *this);
 }
 
 void TCGigdeckDoc::OnCancel()
