@@ -12,6 +12,8 @@ PACKAGES=(
   fonts-liberation adwaita-icon-theme
   libgtest-dev libgmock-dev libbenchmark-dev
   sox
+  librtmidi-dev jackd2 # MIDI input; the tests run a JACK server with its dummy driver
+  dbus-daemon playerctl # the tests start a private session bus and drive it as a desktop would
   desktop-file-utils libxml2-utils shared-mime-info # the tests check the installed desktop files
 )
 

@@ -1,0 +1,86 @@
+#pragma once
+
+// Real outside systems for the remote-control tests: a JACK server on its dummy driver, owned
+// by the test and named for this process (JACK_DEFAULT_SERVER points every client of this
+// process at it), and a MIDI sender that is a second RtMidi client on the JACK API, as a pedal
+// board's driver would be.
+
+#include "remote/MidiInput.h"
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <QTest>
+#include <RtMidi.h>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace remotetest {
+
+constexpr int kWaitMs = 10000;
+
+class JackServer
+{
+public:
+    // `periodFrames` at 48 kHz: 128 frames is a period of 2.7 ms.
+    explicit JackServer(int periodFrames = 128)
+    {
+        m_strName = QStringLiteral("gigdeck-test-%1").arg(QCoreApplication::applicationPid());
+        qputenv("JACK_DEFAULT_SERVER", m_strName.toUtf8());
+        qputenv("JACK_NO_START_SERVER", "1");
+        m_process.setProcessChannelMode(QProcess::MergedChannels);
+        m_process.start(QStringLiteral("jackd"),
+                        {QStringLiteral("-n"), m_strName, QStringLiteral("-d"),
+                         QStringLiteral("dummy"), QStringLiteral("-r"), QStringLiteral("48000"),
+                         QStringLiteral("-p"), QString::number(periodFrames)});
+        if (!m_process.waitForStarted(kWaitMs))
+            return;
+        m_bUp = QTest::qWaitFor([] { return MidiInput::DetectSystem() == MidiInput::System::Jack; },
+                                kWaitMs);
+    }
+    ~JackServer()
+    {
+        m_process.terminate();
+        if (!m_process.waitForFinished(kWaitMs))
+            m_process.kill();
+        m_process.waitForFinished(kWaitMs);
+    }
+    bool IsUp() const { return m_bUp; }
+    QString Output() { return QString::fromLocal8Bit(m_process.readAll()); }
+
+private:
+    QString m_strName;
+    QProcess m_process;
+    bool m_bUp = false;
+};
+
+// A MIDI output port "<client>:out" that sends raw messages.
+class MidiSender
+{
+public:
+    explicit MidiSender(const std::string &client)
+        : m_out(std::make_unique<RtMidiOut>(RtMidi::UNIX_JACK, client))
+    {
+        m_out->openVirtualPort("out");
+    }
+    static QString PortName(const std::string &client)
+    {
+        return QString::fromStdString(client + ":out");
+    }
+    void Send(std::vector<unsigned char> bytes) { m_out->sendMessage(&bytes); }
+    void NoteOn(int note, int velocity = 100, int channel = 0)
+    {
+        Send({static_cast<unsigned char>(0x90 | channel), static_cast<unsigned char>(note),
+              static_cast<unsigned char>(velocity)});
+    }
+    void Control(int controller, int value, int channel = 0)
+    {
+        Send({static_cast<unsigned char>(0xB0 | channel), static_cast<unsigned char>(controller),
+              static_cast<unsigned char>(value)});
+    }
+
+private:
+    std::unique_ptr<RtMidiOut> m_out;
+};
+
+} // namespace remotetest
