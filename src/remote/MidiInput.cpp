@@ -5,6 +5,7 @@
 #include <QRegularExpression>
 #include <QTimer>
 #include <RtMidi.h>
+#include <algorithm>
 #include <jack/jack.h>
 
 const char *const MidiInput::kPortName = "Gigdeck";
@@ -67,11 +68,11 @@ MidiInput::MidiInput(System system, QObject *parent) : QObject(parent), m_System
         return;
     }
     if (m_System == System::Jack) {
-        try {
-            // The port is there from the start, so a patchbay can reach it too.
-            m_pPort->openVirtualPort(kPortName);
-        } catch (const RtMidiError &) {
-        }
+        jack_status_t status;
+        m_pJackWatch = jack_client_open("Gigdeck-watch", JackNoStartServer, &status);
+        if (m_pJackWatch)
+            jack_activate(m_pJackWatch);
+        OpenJackPort();
     }
     m_pCheckTimer = new QTimer(this);
     m_pCheckTimer->setInterval(kSourceCheckMs);
@@ -86,6 +87,60 @@ MidiInput::~MidiInput()
     // to it afterwards.
     m_AlsaInputs.clear();
     m_pPort.reset();
+    if (m_pJackWatch)
+        jack_client_close(m_pJackWatch);
+}
+
+void MidiInput::OpenJackPort()
+{
+    // The port is there from the start, so a patchbay can reach it too. JACK renames a client
+    // whose name is taken, so our port is the one that was not there before.
+    const QStringList before = JackInputPorts();
+    try {
+        m_pPort->openVirtualPort(kPortName);
+    } catch (const RtMidiError &) {
+    }
+    m_strJackPort.clear();
+    for (const QString &port : JackInputPorts()) {
+        if (!before.contains(port)) {
+            m_strJackPort = port;
+            break;
+        }
+    }
+}
+
+QStringList MidiInput::JackInputPorts() const
+{
+    QStringList names;
+    if (!m_pJackWatch)
+        return names;
+    const char **ports =
+        jack_get_ports(m_pJackWatch, nullptr, JACK_DEFAULT_MIDI_TYPE, JackPortIsInput);
+    const QString suffix = QLatin1Char(':') + QLatin1String(kPortName);
+    for (const char **p = ports; p && *p; ++p) {
+        const QString name = QString::fromUtf8(*p);
+        if (name.endsWith(suffix))
+            names.append(name);
+    }
+    if (ports)
+        jack_free(ports);
+    return names;
+}
+
+bool MidiInput::JackConnected(const std::string &rawName) const
+{
+    if (!m_pJackWatch || m_strJackPort.isEmpty())
+        return false;
+    jack_port_t *source = jack_port_by_name(m_pJackWatch, rawName.c_str());
+    if (!source)
+        return false;
+    const char **connections = jack_port_get_all_connections(m_pJackWatch, source);
+    bool connected = false;
+    for (const char **p = connections; p && *p && !connected; ++p)
+        connected = QString::fromUtf8(*p) == m_strJackPort;
+    if (connections)
+        jack_free(connections);
+    return connected;
 }
 
 QString MidiInput::SystemName() const
@@ -156,7 +211,7 @@ QStringList MidiInput::ConnectedSources() const
         return m_JackConnected;
     QStringList names;
     for (const auto &entry : m_AlsaInputs)
-        names.append(entry.first);
+        names.append(StableName(m_System, entry.first));
     return names;
 }
 
@@ -165,7 +220,7 @@ bool MidiInput::Wanted(const QString &source) const
     return m_strChosenSource.isEmpty() || source == m_strChosenSource;
 }
 
-void MidiInput::Connect(const QString &source, const std::string &rawName)
+void MidiInput::Connect(const std::string &rawName)
 {
     // Ports are numbered afresh on every listing; look the name up again just before opening.
     std::vector<std::string> raw;
@@ -179,11 +234,12 @@ void MidiInput::Connect(const QString &source, const std::string &rawName)
         if (m_System == System::Jack) {
             // JACK's input takes any number of sources on its one port.
             m_pPort->openPort(index, kPortName);
-            m_JackConnected.append(source);
+            if (JackConnected(rawName))
+                m_JackConnected.append(StableName(m_System, rawName));
         } else if (auto input = MakeInput()) {
             input->openPort(index, kPortName);
             if (input->isPortOpen())
-                m_AlsaInputs[source] = std::move(input);
+                m_AlsaInputs[rawName] = std::move(input);
         }
     } catch (const RtMidiError &) {
     }
@@ -196,22 +252,27 @@ void MidiInput::CheckSources()
     std::vector<std::string> raw;
     const QStringList present = ListSources(&raw);
 
-    // Vanished sources are forgotten, so that they are connected again when they return.
-    m_JackConnected.erase(
-        std::remove_if(m_JackConnected.begin(), m_JackConnected.end(),
-                       [&present](const QString &s) { return !present.contains(s); }),
-        m_JackConnected.end());
+    // What is connected now, read afresh: a source that vanished (or went and came back) is
+    // connected again below.
+    m_JackConnected.clear();
+    if (m_System == System::Jack) {
+        for (size_t i = 0; i < raw.size(); ++i) {
+            if (JackConnected(raw[i]))
+                m_JackConnected.append(present[i]);
+        }
+    }
     for (auto it = m_AlsaInputs.begin(); it != m_AlsaInputs.end();) {
-        if (present.contains(it->first))
+        if (std::find(raw.begin(), raw.end(), it->first) != raw.end())
             ++it;
         else
             it = m_AlsaInputs.erase(it);
     }
 
-    const QStringList connected = ConnectedSources();
-    for (int i = 0; i < present.size(); ++i) {
-        if (Wanted(present[i]) && !connected.contains(present[i]))
-            Connect(present[i], raw[i]);
+    for (size_t i = 0; i < raw.size(); ++i) {
+        const bool connected = m_System == System::Jack ? m_JackConnected.contains(present[i])
+                                                        : m_AlsaInputs.count(raw[i]) > 0;
+        if (Wanted(present[i]) && !connected)
+            Connect(raw[i]);
     }
     if (present != m_Sources) {
         m_Sources = present;
@@ -236,11 +297,7 @@ void MidiInput::Reconnect()
     m_JackConnected.clear();
     m_pPort.reset();
     m_pPort = MakeInput();
-    if (m_pPort && m_System == System::Jack) {
-        try {
-            m_pPort->openVirtualPort(kPortName);
-        } catch (const RtMidiError &) {
-        }
-    }
+    if (m_pPort && m_System == System::Jack)
+        OpenJackPort();
     CheckSources();
 }

@@ -19,6 +19,7 @@
 
 class QTimer;
 class RtMidiIn;
+struct _jack_client;
 
 class MidiInput : public QObject
 {
@@ -62,16 +63,24 @@ private:
     std::unique_ptr<RtMidiIn> MakeInput() const;
     QStringList ListSources(std::vector<std::string> *rawNames) const;
     bool Wanted(const QString &source) const;
-    void Connect(const QString &source, const std::string &rawName);
+    void Connect(const std::string &rawName);
     void Reconnect();
+    void OpenJackPort();
+    QStringList JackInputPorts() const;
+    bool JackConnected(const std::string &rawName) const;
 
     System m_System = System::None;
     QString m_strChosenSource;
     QStringList m_Sources;
     // JACK: the one port every source is connected to. ALSA: a lister only, since an ALSA
-    // input connects to one source; each source then has its own input, all named "Gigdeck".
+    // input connects to one source; each source then has its own input, all named "Gigdeck",
+    // kept by the source's full name (a device plugged in again gets new numbers).
     std::unique_ptr<RtMidiIn> m_pPort;
-    std::map<QString, std::unique_ptr<RtMidiIn>> m_AlsaInputs;
+    std::map<std::string, std::unique_ptr<RtMidiIn>> m_AlsaInputs;
+    // JACK: a client without ports that reads the connections, since RtMidi cannot tell
+    // whether a source that went and came back between two looks is still connected.
+    _jack_client *m_pJackWatch = nullptr;
+    QString m_strJackPort; // the full name of our port
     QStringList m_JackConnected;
     QTimer *m_pCheckTimer = nullptr;
 };

@@ -159,7 +159,15 @@ TEST_F(MidiJackTest, SourcesPluggedInLaterAreFoundAndOneThatDisappearsMidShowIsN
         MidiInput::kSourceCheckMs + kWaitMs));
     board->Send({0xC0, 3});
     ASSERT_TRUE(WaitForRuns(runs, 3));
-    EXPECT_EQ(target.runs.value(Cmd::NextSong), 3);
+
+    // A cable that drops out and back between two looks: the name never left the list, but
+    // the connection did, and the next look makes it again.
+    board.reset();
+    board = std::make_unique<MidiSender>("Board");
+    control.Input().CheckSources();
+    board->Send({0xC0, 3});
+    ASSERT_TRUE(WaitForRuns(runs, 4));
+    EXPECT_EQ(target.runs.value(Cmd::NextSong), 4);
 }
 
 TEST_F(MidiJackTest, APickedSourceIsTheOnlyOneHeard)
