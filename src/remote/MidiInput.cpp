@@ -60,19 +60,17 @@ MidiInput::System MidiInput::DetectSystem()
 
 MidiInput::MidiInput(System system, QObject *parent) : QObject(parent), m_System(system)
 {
-    if (m_System == System::None)
-        return;
-    m_pPort = MakeInput();
-    if (!m_pPort) {
-        m_System = System::None;
-        return;
-    }
     if (m_System == System::Jack) {
-        jack_status_t status;
-        m_pJackWatch = jack_client_open("Gigdeck-watch", JackNoStartServer, &status);
-        if (m_pJackWatch)
-            jack_activate(m_pJackWatch);
-        OpenJackPort();
+        // A server that went between the probe and now is treated as one that stopped.
+        StartJack();
+    } else if (m_System == System::Alsa) {
+        m_pPort = MakeInput();
+        if (!m_pPort) {
+            m_System = System::None;
+            return;
+        }
+    } else {
+        return;
     }
     m_pCheckTimer = new QTimer(this);
     m_pCheckTimer->setInterval(kSourceCheckMs);
@@ -86,9 +84,52 @@ MidiInput::~MidiInput()
     // Closing the inputs stops RtMidi's threads before this object goes; nothing is posted
     // to it afterwards.
     m_AlsaInputs.clear();
+    StopJack();
     m_pPort.reset();
-    if (m_pJackWatch)
+}
+
+bool MidiInput::StartJack()
+{
+    jack_status_t status;
+    m_pJackWatch = jack_client_open("Gigdeck-watch", JackNoStartServer, &status);
+    if (!m_pJackWatch)
+        return false;
+    jack_on_shutdown(m_pJackWatch, &MidiInput::OnJackShutdown, this);
+    jack_activate(m_pJackWatch);
+    m_pPort = MakeInput();
+    if (!m_pPort) {
+        StopJack();
+        return false;
+    }
+    OpenJackPort();
+    return true;
+}
+
+void MidiInput::StopJack()
+{
+    m_pPort.reset();
+    if (m_pJackWatch) {
         jack_client_close(m_pJackWatch);
+        m_pJackWatch = nullptr;
+    }
+    m_strJackPort.clear();
+    m_JackConnected.clear();
+}
+
+void MidiInput::OnJackShutdown(void *self)
+{
+    // JACK's thread, the server is gone: the UI thread closes the dead clients.
+    auto *input = static_cast<MidiInput *>(self);
+    QMetaObject::invokeMethod(
+        input,
+        [input] {
+            if (input->m_System != System::Jack || !input->m_pJackWatch)
+                return;
+            input->StopJack();
+            input->m_Sources.clear();
+            emit input->sourcesChanged();
+        },
+        Qt::QueuedConnection);
 }
 
 void MidiInput::OpenJackPort()
@@ -249,6 +290,9 @@ void MidiInput::CheckSources()
 {
     if (m_System == System::None)
         return;
+    // After the JACK server stopped: quietly try again until it is back.
+    if (m_System == System::Jack && !m_pJackWatch && !StartJack())
+        return;
     std::vector<std::string> raw;
     const QStringList present = ListSources(&raw);
 
@@ -295,9 +339,13 @@ void MidiInput::Reconnect()
     // RtMidi cannot drop one of the JACK port's sources; the port is made again instead.
     m_AlsaInputs.clear();
     m_JackConnected.clear();
-    m_pPort.reset();
-    m_pPort = MakeInput();
-    if (m_pPort && m_System == System::Jack)
-        OpenJackPort();
+    if (m_System == System::Jack) {
+        m_pPort.reset();
+        if (m_pJackWatch) {
+            m_pPort = MakeInput();
+            if (m_pPort)
+                OpenJackPort();
+        }
+    }
     CheckSources();
 }

@@ -39,6 +39,9 @@ public:
     ~MidiInput() override;
 
     bool IsAvailable() const { return m_System != System::None; }
+    // False while the JACK server that was there at start is gone; the port is made again
+    // at the first look after it is back.
+    bool IsRunning() const { return m_System != System::None && m_pPort != nullptr; }
     System ActiveSystem() const { return m_System; }
     QString SystemName() const;
 
@@ -65,6 +68,9 @@ private:
     bool Wanted(const QString &source) const;
     void Connect(const std::string &rawName);
     void Reconnect();
+    bool StartJack();
+    void StopJack();
+    static void OnJackShutdown(void *self);
     void OpenJackPort();
     QStringList JackInputPorts() const;
     bool JackConnected(const std::string &rawName) const;

@@ -170,6 +170,7 @@ void MprisService::Play()
         m_Router.Execute(Cmd::Play);
     else if (PlaybackStatus() == QLatin1String("Paused"))
         m_Router.Execute(Cmd::PauseContinue);
+    Poll();
 }
 
 void MprisService::Pause()
@@ -181,7 +182,7 @@ void MprisService::Pause()
     if (g_pDoc->Playback().m_bPaused)
         m_Router.Execute(Cmd::PauseContinue);
     m_Router.Execute(Cmd::PauseContinue);
-    m_bMoving = false;
+    Poll();
 }
 
 void MprisService::PlayPause()
@@ -196,22 +197,27 @@ void MprisService::PlayPause()
 void MprisService::Stop()
 {
     m_Router.Execute(Cmd::Stop);
+    Poll();
 }
 
 void MprisService::Next()
 {
     m_Router.Execute(Cmd::NextSong);
+    Poll();
 }
 
 void MprisService::Previous()
 {
     m_Router.Execute(Cmd::PriorSong);
+    Poll();
 }
 
 void MprisService::MoveTo(double seconds)
 {
-    const int duration = GetMediaDuration();
-    const double limit = duration < 0 ? kNoLengthLimitSeconds : double(duration);
+    // The song's length as far as it is known: while the player has not measured it yet
+    // (right after Play) the show's time stands in, so that a jump is not cut to 0.
+    const qlonglong knownUs = TrackLengthUs(CurrentTrack());
+    const double limit = knownUs > 0 ? double(knownUs) / kMicro : kNoLengthLimitSeconds;
     seconds = std::clamp(seconds, 0.0, limit);
     SetMediaPosition(seconds);
     m_dLastPosition = seconds;
@@ -285,6 +291,7 @@ void MprisService::SetVolume(double volume)
     if (!PanePlayer() || std::isnan(volume))
         return;
     SetMediaVolume(int(std::lround(std::clamp(volume, 0.0, 1.0) * 100.0)));
+    Poll();
 }
 
 bool MprisService::CanGoNext() const

@@ -6,8 +6,8 @@
 // the show. Each method is the command a performer would press for it, run through the
 // command router with that command's enabled state: Next is Next Song (Down), PlayPause is
 // Pause - Continue while a song is loaded and Play otherwise. The show has no change
-// notification, so the properties are compared a few times a second and PropertiesChanged
-// carries what changed.
+// notification, so the properties are compared a few times a second and at once after each
+// method; PropertiesChanged carries what changed.
 //
 // Without a session bus nothing is registered and nothing is said. The router is not owned and
 // must outlive the service. UI thread only (QtDBus delivers calls on this thread).

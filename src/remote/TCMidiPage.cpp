@@ -152,10 +152,14 @@ void TCMidiPage::FillSources()
     const QStringList connected = input.ConnectedSources();
     QString text = QStringLiteral("Input port \"%1\" on %2. ")
                        .arg(QLatin1String(MidiInput::kPortName), input.SystemName());
-    text += connected.isEmpty()
-                ? QStringLiteral("No source is connected yet; new ones are found as they are "
-                                 "plugged in.")
-                : QStringLiteral("Listening to: %1.").arg(connected.join(QStringLiteral(", ")));
+    if (!input.IsRunning())
+        text += QStringLiteral("The JACK server has stopped; Gigdeck connects again as soon as "
+                               "it is back.");
+    else
+        text += connected.isEmpty()
+                    ? QStringLiteral("No source is connected yet; new ones are found as they are "
+                                     "plugged in.")
+                    : QStringLiteral("Listening to: %1.").arg(connected.join(QStringLiteral(", ")));
     m_ctlStatus->setText(text);
 }
 
@@ -221,7 +225,12 @@ void TCMidiPage::SelectCommand(int id)
 
 QString TCMidiPage::MessageText() const
 {
-    return m_ctlMessage ? m_ctlMessage->text() : m_ctlStatus->text();
+    return m_ctlMessage ? m_ctlMessage->text() : QString();
+}
+
+QString TCMidiPage::StatusText() const
+{
+    return m_ctlStatus->text();
 }
 
 void TCMidiPage::ShowSelectedCommand()

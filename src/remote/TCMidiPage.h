@@ -30,8 +30,10 @@ public:
     void SelectCommand(int id);
     // Learn for the selected command, as the button does.
     void Learn();
-    // The message line under the buttons (refusals, learn prompts).
+    // The message line under the buttons (refusals, learn prompts), and the line at the top
+    // (the MIDI system, the sources listened to, or that there is no MIDI system).
     QString MessageText() const;
+    QString StatusText() const;
 
 private:
     void FillCommandTree();

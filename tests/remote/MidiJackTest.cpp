@@ -170,6 +170,36 @@ TEST_F(MidiJackTest, SourcesPluggedInLaterAreFoundAndOneThatDisappearsMidShowIsN
     EXPECT_EQ(target.runs.value(Cmd::NextSong), 4);
 }
 
+TEST_F(MidiJackTest, AJackServerRestartedMidShowIsJoinedAgain)
+{
+    TCMidiControl control(router, MidiInput::System::Jack);
+    control.Bindings().Assign(Cmd::NextSong, {MidiBinding::Kind::Note, 0, 60});
+    QSignalSpy runs(&control, &TCMidiControl::commandRun);
+    auto pedal = std::make_unique<MidiSender>("Pedal");
+    control.Input().CheckSources();
+    pedal->NoteOn(60);
+    ASSERT_TRUE(WaitForRuns(runs, 1));
+
+    // The server goes: the dead clients are closed and the program runs on.
+    pedal.reset();
+    jack.Stop();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !control.Input().IsRunning(); }, kWaitMs));
+    control.Input().CheckSources();
+    EXPECT_TRUE(control.Input().Sources().isEmpty());
+    TCMidiPage page(&control, &router);
+    EXPECT_TRUE(page.StatusText().contains(QStringLiteral("JACK server has stopped")));
+
+    // Back again, with the pedal: joined at a later look, the bindings as they were.
+    jack.Start();
+    ASSERT_TRUE(jack.IsUp());
+    pedal = std::make_unique<MidiSender>("Pedal");
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return control.Input().ConnectedSources().contains(MidiSender::PortName("Pedal")); },
+        MidiInput::kSourceCheckMs + kWaitMs));
+    pedal->NoteOn(60);
+    ASSERT_TRUE(WaitForRuns(runs, 2));
+}
+
 TEST_F(MidiJackTest, APickedSourceIsTheOnlyOneHeard)
 {
     MidiSender keys("Keys");
@@ -245,7 +275,7 @@ TEST(MidiWithoutSystemTest, TheProgramRunsOnAndThePageSaysSo)
     control.Input().CheckSources();
     EXPECT_TRUE(control.Input().Sources().isEmpty());
     TCMidiPage page(&control, &router);
-    EXPECT_TRUE(page.MessageText().startsWith(QStringLiteral("No MIDI system was found")));
+    EXPECT_TRUE(page.StatusText().startsWith(QStringLiteral("No MIDI system was found")));
     // Bindings are kept even so, for the evening the pedal board is there again.
     EXPECT_TRUE(control.Bindings().Assign(Cmd::Play, {MidiBinding::Kind::Note, 0, 1}));
 }

@@ -129,6 +129,21 @@ protected:
 
     double Seconds(const QStringList &args) { return Playerctl(args).toDouble(); }
 
+    // Waits until the position reads at least `seconds`.
+    bool WaitForPosition(double seconds)
+    {
+        double last = 0;
+        const bool ok = QTest::qWaitFor(
+            [&] {
+                last = Seconds({QStringLiteral("position")});
+                return last >= seconds;
+            },
+            kWaitMs);
+        if (!ok)
+            ADD_FAILURE() << "position read " << last << ", expected at least " << seconds;
+        return ok;
+    }
+
     QTemporaryDir home;
     QTemporaryDir songs;
     QProcess bus;
@@ -169,18 +184,18 @@ TEST_F(MprisTest, PlayerctlDrivesTheShowAndSeesWhatPlays)
 
     Playerctl({QStringLiteral("play-pause")});
     EXPECT_TRUE(WaitFor({QStringLiteral("status")}, QStringLiteral("Playing")));
-    EXPECT_TRUE(
-        QTest::qWaitFor([&] { return Seconds({QStringLiteral("position")}) > 0.3; }, kWaitMs));
+    WaitForPosition(0.3);
+    QString followed;
     EXPECT_TRUE(QTest::qWaitFor(
         [&] {
-            return QString::fromUtf8(follow.readAllStandardOutput())
-                .contains(QStringLiteral("Playing Opening Night"));
+            followed += QString::fromUtf8(follow.readAllStandardOutput());
+            return followed.contains(QStringLiteral("Playing Opening Night"));
         },
-        kWaitMs));
+        kWaitMs))
+        << "playerctl --follow printed: " << followed.toStdString();
 
     Playerctl({QStringLiteral("position"), QStringLiteral("8")});
-    EXPECT_TRUE(
-        QTest::qWaitFor([&] { return Seconds({QStringLiteral("position")}) >= 8.0; }, kWaitMs));
+    WaitForPosition(8.0);
 
     Playerctl({QStringLiteral("play-pause")});
     EXPECT_TRUE(WaitFor({QStringLiteral("status")}, QStringLiteral("Paused")));

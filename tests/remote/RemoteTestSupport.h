@@ -11,44 +11,56 @@
 #include <QProcess>
 #include <QTest>
 #include <RtMidi.h>
+#include <csignal>
 #include <memory>
 #include <string>
+#include <sys/prctl.h>
 #include <vector>
 
 namespace remotetest {
 
 constexpr int kWaitMs = 10000;
+constexpr int kStopMs = 3000;
 
 class JackServer
 {
 public:
     // `periodFrames` at 48 kHz: 128 frames is a period of 2.7 ms.
-    explicit JackServer(int periodFrames = 128)
+    explicit JackServer(int periodFrames = 128) : m_nPeriodFrames(periodFrames)
     {
         m_strName = QStringLiteral("gigdeck-test-%1").arg(QCoreApplication::applicationPid());
         qputenv("JACK_DEFAULT_SERVER", m_strName.toUtf8());
         qputenv("JACK_NO_START_SERVER", "1");
         m_process.setProcessChannelMode(QProcess::MergedChannels);
+        // A test killed by its time limit takes its server with it.
+        m_process.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGKILL); });
+        Start();
+    }
+    ~JackServer() { Stop(); }
+
+    void Start()
+    {
         m_process.start(QStringLiteral("jackd"),
                         {QStringLiteral("-n"), m_strName, QStringLiteral("-d"),
                          QStringLiteral("dummy"), QStringLiteral("-r"), QStringLiteral("48000"),
-                         QStringLiteral("-p"), QString::number(periodFrames)});
-        if (!m_process.waitForStarted(kWaitMs))
-            return;
-        m_bUp = QTest::qWaitFor([] { return MidiInput::DetectSystem() == MidiInput::System::Jack; },
+                         QStringLiteral("-p"), QString::number(m_nPeriodFrames)});
+        m_bUp = m_process.waitForStarted(kWaitMs) &&
+                QTest::qWaitFor([] { return MidiInput::DetectSystem() == MidiInput::System::Jack; },
                                 kWaitMs);
     }
-    ~JackServer()
+    void Stop()
     {
         m_process.terminate();
-        if (!m_process.waitForFinished(kWaitMs))
+        if (!m_process.waitForFinished(kStopMs))
             m_process.kill();
         m_process.waitForFinished(kWaitMs);
+        m_bUp = false;
     }
     bool IsUp() const { return m_bUp; }
     QString Output() { return QString::fromLocal8Bit(m_process.readAll()); }
 
 private:
+    int m_nPeriodFrames;
     QString m_strName;
     QProcess m_process;
     bool m_bUp = false;
