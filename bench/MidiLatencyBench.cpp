@@ -68,8 +68,8 @@ int main(int argc, char **argv)
     const int rounds = argc > 2 ? std::max(10, atoi(argv[2])) : 300;
     const double period_ms = 1000.0 * period / kSampleRate;
 
-    const QByteArray server =
-        "gigdeck-bench-" + QByteArray::number(QCoreApplication::applicationPid());
+    // A fixed name: JACK frees a stopped server's entry in its table only for the same name.
+    const QByteArray server = "gigdeck-bench";
     qputenv("JACK_DEFAULT_SERVER", server);
     qputenv("JACK_NO_START_SERVER", "1");
     QProcess jackd;

@@ -24,6 +24,14 @@ void SilentJack(const char *)
 {
 }
 
+// libjack prints its failures to connect; a machine without JACK, or a server that has
+// stopped for a moment, is normal.
+void SilenceJack()
+{
+    jack_set_error_function(SilentJack);
+    jack_set_info_function(SilentJack);
+}
+
 // ALSA names end in the client and port numbers ("Pedal:Pedal out 24:0"), which change when a
 // device is plugged in again; the name without them is what the user picks.
 QString StableName(MidiInput::System system, const std::string &raw)
@@ -45,9 +53,7 @@ RtMidi::Api ApiOf(MidiInput::System system)
 
 MidiInput::System MidiInput::DetectSystem()
 {
-    // libjack prints its failure to connect; a machine without JACK is normal.
-    jack_set_error_function(SilentJack);
-    jack_set_info_function(SilentJack);
+    SilenceJack();
     jack_status_t status;
     if (jack_client_t *probe = jack_client_open("Gigdeck", JackNoStartServer, &status)) {
         jack_client_close(probe);
@@ -90,6 +96,7 @@ MidiInput::~MidiInput()
 
 bool MidiInput::StartJack()
 {
+    SilenceJack();
     jack_status_t status;
     m_pJackWatch = jack_client_open("Gigdeck-watch", JackNoStartServer, &status);
     if (!m_pJackWatch)

@@ -7,6 +7,7 @@
 #include "res/CommandTable.h"
 
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -39,8 +40,9 @@ class MidiJackTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        if (!jack.IsUp())
-            GTEST_SKIP() << "jackd (jackd2) did not start: " << jack.Output().toStdString();
+        if (QStandardPaths::findExecutable(QStringLiteral("jackd")).isEmpty())
+            GTEST_SKIP() << "needs jackd (jackd2, scripts/setup.sh)";
+        ASSERT_TRUE(jack.IsUp()) << "jackd did not start: " << jack.Output().toStdString();
         router.SetDocumentTarget(&target);
     }
 

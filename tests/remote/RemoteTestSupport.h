@@ -28,8 +28,6 @@ public:
     // `periodFrames` at 48 kHz: 128 frames is a period of 2.7 ms.
     explicit JackServer(int periodFrames = 128) : m_nPeriodFrames(periodFrames)
     {
-        m_strName = QStringLiteral("gigdeck-test-%1").arg(QCoreApplication::applicationPid());
-        qputenv("JACK_DEFAULT_SERVER", m_strName.toUtf8());
         qputenv("JACK_NO_START_SERVER", "1");
         m_process.setProcessChannelMode(QProcess::MergedChannels);
         // A test killed by its time limit takes its server with it.
@@ -38,15 +36,19 @@ public:
     }
     ~JackServer() { Stop(); }
 
+    // JACK keeps a machine-wide table of eight server names and frees an entry only when a
+    // server of the same name starts again, so tests take names from a small pool (one that a
+    // server of another test holds is passed over) rather than one per process.
     void Start()
     {
-        m_process.start(QStringLiteral("jackd"),
-                        {QStringLiteral("-n"), m_strName, QStringLiteral("-d"),
-                         QStringLiteral("dummy"), QStringLiteral("-r"), QStringLiteral("48000"),
-                         QStringLiteral("-p"), QString::number(m_nPeriodFrames)});
-        m_bUp = m_process.waitForStarted(kWaitMs) &&
-                QTest::qWaitFor([] { return MidiInput::DetectSystem() == MidiInput::System::Jack; },
-                                kWaitMs);
+        for (int i = 0; i < kPoolSize && !m_bUp; ++i) {
+            const QString name =
+                m_strName.isEmpty() ? QStringLiteral("gigdeck-test-%1").arg(i) : m_strName;
+            if (TryStart(name))
+                m_strName = name;
+            else if (!m_strName.isEmpty())
+                break;
+        }
     }
     void Stop()
     {
@@ -57,12 +59,46 @@ public:
         m_bUp = false;
     }
     bool IsUp() const { return m_bUp; }
-    QString Output() { return QString::fromLocal8Bit(m_process.readAll()); }
+    QString Output() const { return m_strOutput; }
 
 private:
+    static constexpr int kPoolSize = 6;
+
+    bool TryStart(const QString &name)
+    {
+        qputenv("JACK_DEFAULT_SERVER", name.toUtf8());
+        m_process.start(QStringLiteral("jackd"),
+                        {QStringLiteral("-n"), name, QStringLiteral("-d"), QStringLiteral("dummy"),
+                         QStringLiteral("-r"), QStringLiteral("48000"), QStringLiteral("-p"),
+                         QString::number(m_nPeriodFrames)});
+        if (!m_process.waitForStarted(kWaitMs)) {
+            m_strOutput = m_process.errorString();
+            return false;
+        }
+        // A name in use ends the new server at once, before it says it is starting.
+        m_strOutput.clear();
+        const bool said = QTest::qWaitFor(
+            [this] {
+                m_strOutput += QString::fromLocal8Bit(m_process.readAll());
+                return m_strOutput.contains(QStringLiteral("server starting")) ||
+                       m_process.state() == QProcess::NotRunning;
+            },
+            kWaitMs);
+        if (!said || m_process.state() != QProcess::Running) {
+            Stop();
+            return false;
+        }
+        m_bUp = QTest::qWaitFor([] { return MidiInput::DetectSystem() == MidiInput::System::Jack; },
+                                kWaitMs);
+        if (!m_bUp)
+            Stop();
+        return m_bUp;
+    }
+
     int m_nPeriodFrames;
     QString m_strName;
     QProcess m_process;
+    QString m_strOutput;
     bool m_bUp = false;
 };
 
