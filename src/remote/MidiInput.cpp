@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <RtMidi.h>
 #include <algorithm>
+#include <cerrno>
 #include <jack/jack.h>
 
 const char *const MidiInput::kPortName = "Gigdeck";
@@ -236,18 +237,32 @@ void MidiInput::OnMessage(double, std::vector<unsigned char> *message, void *sel
 QStringList MidiInput::ListSources(std::vector<std::string> *rawNames) const
 {
     QStringList names;
+    const auto add = [&](const std::string &raw) {
+        if (raw.empty())
+            return;
+        names.append(StableName(m_System, raw));
+        if (rawNames)
+            rawNames->push_back(raw);
+    };
+    if (m_System == System::Jack) {
+        // By name through our own client: RtMidi's numbered look-ups read past the end of
+        // JACK's list when a port goes between two of them.
+        if (!m_pJackWatch)
+            return names;
+        const char **ports =
+            jack_get_ports(m_pJackWatch, nullptr, JACK_DEFAULT_MIDI_TYPE, JackPortIsOutput);
+        for (const char **p = ports; p && *p; ++p)
+            add(*p);
+        if (ports)
+            jack_free(ports);
+        return names;
+    }
     if (!m_pPort)
         return names;
     try {
         const unsigned count = m_pPort->getPortCount();
-        for (unsigned i = 0; i < count; ++i) {
-            const std::string raw = m_pPort->getPortName(i);
-            if (raw.empty())
-                continue;
-            names.append(StableName(m_System, raw));
-            if (rawNames)
-                rawNames->push_back(raw);
-        }
+        for (unsigned i = 0; i < count; ++i)
+            add(m_pPort->getPortName(i));
     } catch (const RtMidiError &) {
     }
     return names;
@@ -270,7 +285,18 @@ bool MidiInput::Wanted(const QString &source) const
 
 void MidiInput::Connect(const std::string &rawName)
 {
-    // Ports are numbered afresh on every listing; look the name up again just before opening.
+    if (m_System == System::Jack) {
+        // JACK's input takes any number of sources on its one port.
+        if (!m_pJackWatch || m_strJackPort.isEmpty())
+            return;
+        const int result =
+            jack_connect(m_pJackWatch, rawName.c_str(), m_strJackPort.toUtf8().constData());
+        if (result == 0 || result == EEXIST)
+            m_JackConnected.append(StableName(m_System, rawName));
+        return;
+    }
+    // ALSA ports are numbered afresh on every listing; look the name up again just before
+    // opening.
     std::vector<std::string> raw;
     ListSources(&raw);
     unsigned index = 0;
@@ -279,12 +305,7 @@ void MidiInput::Connect(const std::string &rawName)
     if (index == raw.size())
         return;
     try {
-        if (m_System == System::Jack) {
-            // JACK's input takes any number of sources on its one port.
-            m_pPort->openPort(index, kPortName);
-            if (JackConnected(rawName))
-                m_JackConnected.append(StableName(m_System, rawName));
-        } else if (auto input = MakeInput()) {
+        if (auto input = MakeInput()) {
             input->openPort(index, kPortName);
             if (input->isPortOpen())
                 m_AlsaInputs[rawName] = std::move(input);
@@ -343,16 +364,16 @@ void MidiInput::Reconnect()
 {
     if (m_System == System::None)
         return;
-    // RtMidi cannot drop one of the JACK port's sources; the port is made again instead.
-    m_AlsaInputs.clear();
-    m_JackConnected.clear();
     if (m_System == System::Jack) {
-        m_pPort.reset();
-        if (m_pJackWatch) {
-            m_pPort = MakeInput();
-            if (m_pPort)
-                OpenJackPort();
+        // Sources no longer wanted are let go; the port itself stays.
+        std::vector<std::string> raw;
+        ListSources(&raw);
+        for (const std::string &source : raw) {
+            if (!Wanted(StableName(m_System, source)) && JackConnected(source))
+                jack_disconnect(m_pJackWatch, source.c_str(), m_strJackPort.toUtf8().constData());
         }
+    } else {
+        m_AlsaInputs.clear();
     }
     CheckSources();
 }

@@ -8,6 +8,7 @@
 #include "remote/MidiInput.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QTest>
 #include <RtMidi.h>
@@ -41,13 +42,18 @@ public:
     // server of another test holds is passed over) rather than one per process.
     void Start()
     {
-        for (int i = 0; i < kPoolSize && !m_bUp; ++i) {
-            const QString name =
-                m_strName.isEmpty() ? QStringLiteral("gigdeck-test-%1").arg(i) : m_strName;
-            if (TryStart(name))
-                m_strName = name;
-            else if (!m_strName.isEmpty())
-                break;
+        // Another program's servers may hold every name for a while: go round until one frees.
+        QElapsedTimer waited;
+        waited.start();
+        while (!m_bUp && waited.elapsed() < kWaitMs) {
+            for (int i = 0; i < kPoolSize && !m_bUp; ++i) {
+                const QString name =
+                    m_strName.isEmpty() ? QStringLiteral("gigdeck-test-%1").arg(i) : m_strName;
+                if (TryStart(name))
+                    m_strName = name;
+            }
+            if (!m_bUp)
+                QTest::qWait(200);
         }
     }
     void Stop()
