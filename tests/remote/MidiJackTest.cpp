@@ -2,6 +2,7 @@
 
 #include "app/AppTestSupport.h"
 #include "app/CommandRouter.h"
+#include "playback/TCWMPPaneContainer.h"
 #include "remote/TCMidiControl.h"
 #include "remote/TCMidiPage.h"
 #include "res/CommandTable.h"
@@ -244,6 +245,8 @@ TEST_F(MidiJackTest, APickedSourceIsTheOnlyOneHeard)
 TEST_F(MidiJackTest, ThePedalDrivesTheProgramAndItsBindingSurvivesARestart)
 {
     apptest::FreshStart();
+    // GStreamer's automatic sink would pick this test's JACK server and outlive it.
+    SetPlayerSinkDescription(QStringLiteral("fakesink sync=true"));
     QTemporaryDir dir;
     QList<apptest::ShowLine> lines;
     for (const char *name : {"One.wav", "Two.wav", "Three.wav"})
@@ -281,6 +284,7 @@ TEST_F(MidiJackTest, ThePedalDrivesTheProgramAndItsBindingSurvivesARestart)
     EXPECT_EQ(g_Options.CurrentSongIndex(), before + 1);
     app->Document()->SetModifiedFlag(false);
     app.reset();
+    SetPlayerSinkDescription(QString());
     g_Options.ClearShow();
 }
 
