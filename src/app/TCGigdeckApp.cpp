@@ -25,6 +25,9 @@
 #include <QPainterPath>
 #include <QSettings>
 #include <algorithm>
+#include <optional>
+#include <sys/stat.h>
+#include <utility>
 
 #ifndef GIGDECK_VERSION
 #define GIGDECK_VERSION "1.0.0"
@@ -39,6 +42,17 @@ const QString kRecentFileSection = QStringLiteral("Recent File List");
 QSettings Profile()
 {
     return QSettings(QStringLiteral("Corvane"), QStringLiteral("Gigdeck"));
+}
+
+// What tells whether a file changed between two reads: its size and modification time, to
+// the nanosecond; nothing for a file that cannot be looked at.
+std::optional<std::pair<qint64, qint64>> FileStamp(const QString &path)
+{
+    struct stat info;
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return std::nullopt;
+    return std::make_pair(qint64(info.st_size),
+                          qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec);
 }
 
 bool SameFile(const QString &a, const QString &b)
@@ -179,6 +193,8 @@ bool TCGigdeckApp::InitInstance(const QString &file)
     m_pFrame->SetRecentFiles(m_RecentFiles);
     connect(m_pFrame.get(), &TCMainFrame::recentFileChosen, this, &TCGigdeckApp::OpenRecentFile);
 
+    // Taken before the first read, so that a change made while it reads counts as a change.
+    const auto stampAtFirstRead = FileStamp(file);
     if (file.isEmpty())
         m_pDoc->OnNewDocument();
     else if (!OpenDocumentFile(file))
@@ -187,9 +203,14 @@ bool TCGigdeckApp::InitInstance(const QString &file)
     if (m_settings.showWindow)
         m_pFrame->show();
 
-    if (!file.isEmpty())
-        OpenDocumentFile(file);
-    else if (g_Options.m_bLoadLastFileOnProgramRun)
+    // Opening the file again reloads it; reading a large show twice doubles the start, so an
+    // unchanged file is not read again.
+    const bool unchanged =
+        stampAtFirstRead && FileStamp(file) == stampAtFirstRead && !m_pDoc->IsModified();
+    if (!file.isEmpty()) {
+        if (!unchanged)
+            OpenDocumentFile(file);
+    } else if (g_Options.m_bLoadLastFileOnProgramRun)
         OpenLastLoadedFile();
 
     if (g_Options.m_bLoadLastWindowState && g_Options.m_bOptionsFileFound) {
