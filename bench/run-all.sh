@@ -9,8 +9,8 @@ build="${1:-$root/build}"
 shift || true
 names=("$@")
 if [ ${#names[@]} -eq 0 ]; then
-  names=(ShowLoadBench ShowMemoryBench ShowNamesBench LineFileBench PlaylistViewBench
-         StartupBench PlaybackBench PlayerStartBench)
+  names=(ShowLoadBench ShowOpenBench ShowNamesBench LineFileBench PlaylistViewBench
+         PlaybackBench PlayerStartBench)
 fi
 status=0
 for name in "${names[@]}"; do
