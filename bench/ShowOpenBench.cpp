@@ -123,9 +123,12 @@ int RunOneSize(int songs)
     }
     const double openMb = ResidentMegabytes();
 
-    g_Options.ClearShow(); // so that the open below is seen to finish
-    QTimer::singleShot(0, [&] { app->OpenDocumentFile(b); });
-    const double heldMs = RunUntil([groups] { return ShowIsUp(groups); });
+    bool reopened = false;
+    QTimer::singleShot(0, [&] {
+        app->OpenDocumentFile(b);
+        reopened = true;
+    });
+    const double heldMs = RunUntil([&reopened] { return reopened; });
     if (!ShowIsUp(groups)) {
         std::fprintf(stderr, "the show did not open from the open command\n");
         return 1;

@@ -2,6 +2,7 @@
 
 #include "app/CAboutDlg.h"
 #include "app/OptionsStore.h"
+#include "app/ShowReadTask.h"
 #include "app/TCCustomizeDialog.h"
 #include "app/TCGigdeckDoc.h"
 #include "app/TCHelpWindow.h"
@@ -232,6 +233,11 @@ TCGigdeckDoc *TCGigdeckApp::OpenDocumentFile(const QString &path)
     TCGigdeckDoc *doc = m_pDoc.get();
     if (!doc || path.isEmpty())
         return nullptr;
+    if (ShowReadTask::IsRunning()) {
+        // Another start handed a file over while a show is read: it opens after.
+        ShowReadTask::AfterRead([this, path] { OpenDocumentFile(path); });
+        return nullptr;
+    }
     const QString remembered = doc->GetPathName();
     const QString full = QFileInfo(path).absoluteFilePath();
 

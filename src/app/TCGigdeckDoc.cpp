@@ -1,6 +1,7 @@
 #include "app/TCGigdeckDoc.h"
 
 #include "app/OptionsStore.h"
+#include "app/ShowReadTask.h"
 #include "app/TCGigdeckApp.h"
 #include "app/TCMainFrame.h"
 #include "app/TCOptionCommands.h"
@@ -26,6 +27,8 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QThreadPool>
+#include <utility>
 
 TCGigdeckDoc *g_pDoc = nullptr;
 
@@ -434,6 +437,9 @@ void TCGigdeckDoc::ResetViews()
     if (g_pView)
         g_pView->ClearRows();
     g_pManagerTree->DeleteAllItems();
+    // Freeing a large show takes a while and concerns nothing else: a worker does it.
+    QThreadPool::globalInstance()->start(
+        [old = std::exchange(g_Options.m_Groups, {})]() mutable { old.clear(); });
     g_Options.ClearShow();
 }
 
@@ -441,7 +447,15 @@ bool TCGigdeckDoc::LoadAndShow(const QString &path)
 {
     if (!EnsureManagerTree())
         return true;
-    if (!g_Options.LoadShowFile(path))
+    // Read on a worker thread, so the window goes on painting; the show is put in place
+    // whole, and the readers' messages go out as they were written.
+    ShowReadTask::Result loaded = ShowReadTask::Run(path, g_pMainFrame);
+    for (const QString &line : std::as_const(loaded.messages))
+        ReportLine(line);
+    g_Options.m_strDocFileName = loaded.docFileName;
+    g_Options.m_strDocFolder = loaded.docFolder;
+    g_Options.m_Groups = std::move(loaded.groups);
+    if (!loaded.read)
         return false;
     // The document file keeps song times but no totals; without this every caption would
     // read "Total Playlist Time:" with nothing after it until times were measured.
@@ -523,6 +537,9 @@ void TCGigdeckDoc::PlayCurrentSong()
 
 void TCGigdeckDoc::OnPlaybackTick()
 {
+    // While a show is read there is no show to play from; the engine goes on after.
+    if (ShowReadTask::IsRunning())
+        return;
     m_pPlayback->OnPlaybackTick();
 }
 

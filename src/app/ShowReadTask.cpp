@@ -1,0 +1,96 @@
+#include "app/ShowReadTask.h"
+
+#include "model/MessageSink.h"
+#include "model/TCOptions.h"
+#include "model/TextHelpers.h"
+#include "res/StringIds.h"
+#include "res/StringTable.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QEventLoop>
+#include <QProgressDialog>
+#include <QThread>
+#include <QTimer>
+#include <memory>
+
+int ShowReadTask::progressDelayMs = 500;
+int ShowReadTask::quietMs = 30;
+
+namespace {
+
+bool s_bRunning = false;
+QList<std::function<void()>> s_AfterRead;
+
+// The dialog shown while a long read goes on: a busy bar and the file's name, no buttons.
+std::unique_ptr<QProgressDialog> MakeProgressDialog(const QString &path, QWidget *window)
+{
+    auto dialog = std::make_unique<QProgressDialog>(
+        QStringLiteral("Opening %1 ...").arg(FileNameOf(path)), QString(), 0, 0, window);
+    dialog->setWindowTitle(LoadString(Ids::ProgramName));
+    dialog->setWindowModality(Qt::WindowModal);
+    dialog->setMinimumDuration(0);
+    dialog->setAutoClose(false);
+    dialog->setAutoReset(false);
+    dialog->hide(); // shown by the caller's timer, not by the dialog's own
+    return dialog;
+}
+
+} // namespace
+
+bool ShowReadTask::IsRunning()
+{
+    return s_bRunning;
+}
+
+void ShowReadTask::AfterRead(std::function<void()> act)
+{
+    if (s_bRunning)
+        s_AfterRead.append(std::move(act));
+    else
+        QTimer::singleShot(0, qApp, std::move(act));
+}
+
+ShowReadTask::Result ShowReadTask::Run(const QString &path, QWidget *window)
+{
+    // What the reader takes from the program's show, copied before it starts.
+    const int latency = g_Options.m_nSongLatencySeconds;
+    const QString docFileName = g_Options.m_strDocFileName;
+    const QString docFolder = g_Options.m_strDocFolder;
+
+    Result result; // written by the worker only, read here only after it has finished
+    std::unique_ptr<QThread> worker(
+        QThread::create([&result, path, latency, docFileName, docFolder] {
+            TCOptions show;
+            show.m_nSongLatencySeconds = latency;
+            show.m_strDocFileName = docFileName;
+            show.m_strDocFolder = docFolder;
+            SetMessageSink([&result](const QString &line) { result.messages.append(line); });
+            result.read = show.LoadShowFile(path);
+            SetMessageSink(nullptr);
+            result.groups = std::move(show.m_Groups);
+            result.docFileName = show.m_strDocFileName;
+            result.docFolder = show.m_strDocFolder;
+        }));
+    worker->start();
+    if (worker->wait(QDeadlineTimer(quietMs)))
+        return result;
+
+    s_bRunning = true;
+    QEventLoop loop;
+    QObject::connect(worker.get(), &QThread::finished, &loop, &QEventLoop::quit,
+                     Qt::QueuedConnection);
+    const std::unique_ptr<QProgressDialog> progress = MakeProgressDialog(path, window);
+    QTimer showProgress;
+    showProgress.setSingleShot(true);
+    QObject::connect(&showProgress, &QTimer::timeout, progress.get(), &QWidget::show);
+    showProgress.start(std::max(0, progressDelayMs - quietMs));
+    if (!worker->isFinished())
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    worker->wait(); // the loop also ends when the program is told to quit
+    s_bRunning = false;
+    for (std::function<void()> &act : s_AfterRead)
+        QTimer::singleShot(0, qApp, std::move(act));
+    s_AfterRead.clear();
+    return result;
+}
