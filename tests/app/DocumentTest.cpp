@@ -1,5 +1,6 @@
 #include "AppTestSupport.h"
 
+#include "app/ShowReadTask.h"
 #include "infopane/TCGeneralReportsTab.h"
 #include "model/TextHelpers.h"
 #include "playback/TCPlayback.h"
@@ -10,9 +11,12 @@
 
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QProgressDialog>
 #include <QPushButton>
+#include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
+#include <utility>
 
 namespace {
 
@@ -293,6 +297,63 @@ TEST_F(DocumentTest, ReaderMessagesAreVisibleAfterOpening)
                              "Bad file type, unable to load the play list file named: Notes.txt",
                              "Play lists must be text files not binary data files"})
         EXPECT_TRUE(text.contains(QLatin1String(line))) << line << "\n" << text.toStdString();
+}
+
+// A long read keeps the window alive and says so, and the show arrives whole, with the
+// readers' messages in the order of the lines that caused them.
+TEST_F(DocumentTest, LongReadShowsProgressAndTheShowArrivesWhole)
+{
+    const int quiet = std::exchange(ShowReadTask::quietMs, 0);
+    const int delay = std::exchange(ShowReadTask::progressDelayMs, 0);
+    testsupport::writeFile(dir, "songs/Glasswater.lrc", QByteArray("[00:01.00]Over the glass\r\n"));
+    QString text;
+    const int songs = 20000;
+    for (int n = 0; n < songs; ++n) {
+        if (n == 1 || n == songs / 2)
+            text += QStringLiteral("Absent%1.gdkgl\r\n").arg(n);
+        text += QStringLiteral("\"Rock\" \"Set %1\" \"%2\" 03:00\r\n").arg(n / 100).arg(song);
+    }
+    text += QStringLiteral("Absent%1.gdkgl\r\n").arg(songs);
+    const QString large = testsupport::writeFile(dir, "Large.gdk", testsupport::utf16le(text));
+    const int groups = 4; // Rock and three unreadable group lists
+
+    int ticks = 0;
+    bool progressSeen = false;
+    bool halfBuilt = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        ++ticks;
+        const qsizetype now = g_Options.m_Groups.size();
+        halfBuilt = halfBuilt || (now != 0 && now != groups);
+        for (QWidget *widget : QApplication::topLevelWidgets())
+            progressSeen =
+                progressSeen || (qobject_cast<QProgressDialog *>(widget) && widget->isVisible());
+    });
+    watch.start(1);
+    ASSERT_TRUE(app->OpenDocumentFile(large));
+    watch.stop();
+    ShowReadTask::quietMs = quiet;
+    ShowReadTask::progressDelayMs = delay;
+
+    EXPECT_GT(ticks, 0) << "the UI thread went on while the show was read";
+    EXPECT_TRUE(progressSeen);
+    EXPECT_FALSE(halfBuilt);
+    ASSERT_EQ(g_Options.m_Groups.size(), groups);
+    const TCPlayGroups &rock = g_Options.m_Groups[0];
+    ASSERT_EQ(rock.m_PlayLists.size(), songs / 100);
+    EXPECT_EQ(rock.m_PlayLists[0].m_Songs[0].m_Lyrics.lines.size(), 1);
+    EXPECT_EQ(Rows(), 100);
+    for (QWidget *widget : QApplication::topLevelWidgets())
+        EXPECT_FALSE(qobject_cast<QProgressDialog *>(widget) && widget->isVisible());
+    const QString pane = PaneText();
+    qsizetype at = 0;
+    for (int n : {1, songs / 2, songs}) {
+        const QString line =
+            QStringLiteral("Unable to load play list lists file: Absent%1.gdkgl").arg(n);
+        const qsizetype found = pane.indexOf(line);
+        EXPECT_GT(found, at) << line.toStdString() << "\n" << pane.toStdString();
+        at = found;
+    }
 }
 
 // A save that would lose what could not be read, or empty a non-empty file, asks first
