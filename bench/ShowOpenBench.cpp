@@ -29,11 +29,18 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <malloc.h>
 #include <memory>
 
 namespace {
 
 constexpr int kSongsPerGroup = 20 * 20;
+
+// Bytes malloc hands out, in all arenas.
+double HeapInUseMegabytes()
+{
+    return double(mallinfo2().uordblks + mallinfo2().hblkhd) / (1024 * 1024);
+}
 
 double ResidentMegabytes()
 {
@@ -122,6 +129,7 @@ int RunOneSize(int songs)
         return 1;
     }
     const double openMb = ResidentMegabytes();
+    const double heapMb = HeapInUseMegabytes();
 
     bool reopened = false;
     QTimer::singleShot(0, [&] {
@@ -144,6 +152,7 @@ int RunOneSize(int songs)
     std::printf("    resident, show open            %8.0f MB   (goal %d; %.0f MB before the "
                 "window, %.0f MB after a second open)\n",
                 openMb, large ? 400 : 80, emptyMb, reopenedMb);
+    std::printf("    of which malloc holds          %8.0f MB in use\n", heapMb);
     std::fflush(stdout);
     app.reset();
     return 0;

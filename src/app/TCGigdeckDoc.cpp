@@ -28,6 +28,7 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QThreadPool>
+#include <malloc.h>
 #include <utility>
 
 TCGigdeckDoc *g_pDoc = nullptr;
@@ -463,6 +464,9 @@ bool TCGigdeckDoc::LoadAndShow(const QString &path)
     g_pManagerTree->BuildTree(g_Options.m_Groups);
     ShowPlaylist(0, 0);
     UpdateTitle();
+    // The reader's threads leave their freed buffers in malloc arenas of their own; a large
+    // show would otherwise keep megabytes the program never uses again.
+    malloc_trim(0);
     return true;
 }
 
