@@ -79,11 +79,24 @@ QString DropLeadingByteOrderMarks(QString text)
 
 // Returns false (and leaves `text` alone) unless every byte sequence is valid UTF-8,
 // including the last one.
+bool IsAscii(QByteArrayView bytes)
+{
+    unsigned char any = 0;
+    for (const char c : bytes)
+        any |= static_cast<unsigned char>(c);
+    return any < 0x80;
+}
+
 bool DecodeStrictUtf8(const QByteArray &bytes, QString &text)
 {
     QByteArrayView view(bytes);
     if (view.startsWith("\xEF\xBB\xBF"))
         view = view.sliced(3);
+    // Most lyric files are plain ASCII, which reads the same as Latin-1, and far faster.
+    if (IsAscii(view)) {
+        text = QString::fromLatin1(view);
+        return true;
+    }
     // ConvertInitialBom: a second mark is text, the first one is already gone.
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless |
                                                      QStringDecoder::Flag::ConvertInitialBom);
