@@ -9,10 +9,12 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QEventLoop>
+#include <QPointer>
 #include <QProgressDialog>
 #include <QThread>
 #include <QTimer>
 #include <memory>
+#include <utility>
 
 int ShowReadTask::progressDelayMs = 500;
 int ShowReadTask::quietMs = 30;
@@ -20,7 +22,12 @@ int ShowReadTask::quietMs = 30;
 namespace {
 
 bool s_bRunning = false;
-QList<std::function<void()>> s_AfterRead;
+struct Deferred
+{
+    QPointer<QObject> context;
+    std::function<void()> act;
+};
+QList<Deferred> s_AfterRead;
 
 // The dialog shown while a long read goes on: a busy bar and the file's name, no buttons.
 std::unique_ptr<QProgressDialog> MakeProgressDialog(const QString &path, QWidget *window)
@@ -43,12 +50,12 @@ bool ShowReadTask::IsRunning()
     return s_bRunning;
 }
 
-void ShowReadTask::AfterRead(std::function<void()> act)
+void ShowReadTask::AfterRead(QObject *context, std::function<void()> act)
 {
     if (s_bRunning)
-        s_AfterRead.append(std::move(act));
+        s_AfterRead.append({context, std::move(act)});
     else
-        QTimer::singleShot(0, qApp, std::move(act));
+        QTimer::singleShot(0, context, std::move(act));
 }
 
 ShowReadTask::Result ShowReadTask::Run(const QString &path, QWidget *window)
@@ -89,8 +96,9 @@ ShowReadTask::Result ShowReadTask::Run(const QString &path, QWidget *window)
         loop.exec(QEventLoop::ExcludeUserInputEvents);
     worker->wait(); // the loop also ends when the program is told to quit
     s_bRunning = false;
-    for (std::function<void()> &act : s_AfterRead)
-        QTimer::singleShot(0, qApp, std::move(act));
-    s_AfterRead.clear();
+    for (Deferred &deferred : std::exchange(s_AfterRead, {})) {
+        if (deferred.context)
+            QTimer::singleShot(0, deferred.context.data(), std::move(deferred.act));
+    }
     return result;
 }

@@ -12,6 +12,7 @@
 #include <QStringList>
 #include <functional>
 
+class QObject;
 class QWidget;
 
 class ShowReadTask
@@ -32,9 +33,9 @@ public:
     static Result Run(const QString &path, QWidget *window);
     // True while Run waits for a read.
     static bool IsRunning();
-    // Runs `act` from the event loop once no read is running: an open asked for while a show
-    // is being read waits for it.
-    static void AfterRead(std::function<void()> act);
+    // Runs `act` from the event loop once no read is running, unless `context` is gone by
+    // then: an open asked for while a show is being read waits for it.
+    static void AfterRead(QObject *context, std::function<void()> act);
 
     static int progressDelayMs; // 500; tests lower it
     static int quietMs;         // a read done within this never runs the event loop; 30

@@ -235,7 +235,7 @@ TCGigdeckDoc *TCGigdeckApp::OpenDocumentFile(const QString &path)
         return nullptr;
     if (ShowReadTask::IsRunning()) {
         // Another start handed a file over while a show is read: it opens after.
-        ShowReadTask::AfterRead([this, path] { OpenDocumentFile(path); });
+        ShowReadTask::AfterRead(this, [this, path] { OpenDocumentFile(path); });
         return nullptr;
     }
     const QString remembered = doc->GetPathName();

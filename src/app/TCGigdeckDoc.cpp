@@ -274,6 +274,11 @@ bool TCGigdeckDoc::OnNewDocument()
 
 bool TCGigdeckDoc::OnOpenDocument(const QString &path)
 {
+    if (ShowReadTask::IsRunning()) {
+        // Asked for from the event loop while a show is being read: it opens after.
+        ShowReadTask::AfterRead(this, [this, path] { OnOpenDocument(path); });
+        return true;
+    }
     m_strPathName = path;
     SetTitle(FileNameOf(path));
     m_bModified = false;

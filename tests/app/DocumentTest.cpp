@@ -9,6 +9,7 @@
 #include "views/TCGigdeckView.h"
 #include "views/TCPlayListManagerTreeView.h"
 
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QProgressDialog>
@@ -322,7 +323,10 @@ TEST_F(DocumentTest, LongReadShowsProgressAndTheShowArrivesWhole)
     bool halfBuilt = false;
     QTimer watch;
     QObject::connect(&watch, &QTimer::timeout, [&] {
-        ++ticks;
+        // Another start hands a show over meanwhile: it opens once this one is in.
+        if (ticks++ == 0) {
+            EXPECT_EQ(app->OpenDocumentFile(show), nullptr);
+        }
         const qsizetype now = g_Options.m_Groups.size();
         halfBuilt = halfBuilt || (now != 0 && now != groups);
         for (QWidget *widget : QApplication::topLevelWidgets())
@@ -354,6 +358,13 @@ TEST_F(DocumentTest, LongReadShowsProgressAndTheShowArrivesWhole)
         EXPECT_GT(found, at) << line.toStdString() << "\n" << pane.toStdString();
         at = found;
     }
+
+    QElapsedTimer waited;
+    waited.start();
+    while (Rows() != 2 && waited.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    EXPECT_EQ(doc->GetPathName(), QFileInfo(show).absoluteFilePath());
+    EXPECT_EQ(Rows(), 2);
 }
 
 // A save that would lose what could not be read, or empty a non-empty file, asks first
