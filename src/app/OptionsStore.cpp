@@ -160,6 +160,10 @@ bool LoadOptions(TCOptions &o, const QString &path)
     ReadText(file, LyricsFontTypeName, kDefaultFontFace, o.m_strLyricsFontTypeName);
     ReadNoUnlessYes(file, PlaylistManagerImmediatePlay, QStringLiteral("No"),
                     o.m_bPlaylistManagerImmediatePlay);
+    ReadInt(file, FadeTimeSeconds, o.m_nFadeTimeSeconds);
+    ReadNoUnlessYes(file, FadeOnStop, QStringLiteral("No"), o.m_bFadeOnStop);
+    ReadInt(file, StartGuardMs, o.m_nStartGuardMs);
+    ReadInt(file, LastSongIndex, o.m_nLastSongIndex);
     return true;
 }
 
@@ -242,6 +246,10 @@ bool SaveOptions(const TCOptions &o, const QString &path)
     WriteInt(file, PlayListFontSize, o.m_nPlayListFontSize);
     WriteInt(file, LyricsFontSize, o.m_nLyricsFontSize);
     WriteInt(file, NumberLyricLines, o.m_nNumberLyricLines);
+    WriteInt(file, FadeTimeSeconds, o.m_nFadeTimeSeconds);
+    WriteFlag(file, FadeOnStop, o.m_bFadeOnStop);
+    WriteInt(file, StartGuardMs, o.m_nStartGuardMs);
+    WriteInt(file, LastSongIndex, o.m_nLastSongIndex);
     return file.save();
 }
 

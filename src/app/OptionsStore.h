@@ -43,6 +43,10 @@ inline constexpr QLatin1String DisableEditing("Disable Editing");
 inline constexpr QLatin1String PlayListFontSize("PlayListFontSize");
 inline constexpr QLatin1String LyricsFontSize("LyricsFontSize");
 inline constexpr QLatin1String NumberLyricLines("NumberLyricLines");
+inline constexpr QLatin1String FadeTimeSeconds("FadeTimeSeconds");
+inline constexpr QLatin1String FadeOnStop("FadeOnStop");
+inline constexpr QLatin1String StartGuardMs("DoubleStartGuardMilliseconds");
+inline constexpr QLatin1String LastSongIndex("LastSongIndex");
 
 inline constexpr QLatin1String MainWindowFrameLayout("MainWindowFrameLayout");
 inline constexpr QLatin1String WindowShowCmd("WindowShowCmd1");

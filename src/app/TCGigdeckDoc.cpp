@@ -1,7 +1,9 @@
 #include "app/TCGigdeckDoc.h"
 
 #include "app/OptionsStore.h"
+#include "app/SetListDialogCommands.h"
 #include "app/ShowReadTask.h"
+#include "app/TCEditCommands.h"
 #include "app/TCGigdeckApp.h"
 #include "app/TCMainFrame.h"
 #include "app/TCOptionCommands.h"
@@ -16,6 +18,7 @@
 #include "playback/PlaybackHost.h"
 #include "playback/PlayerOperations.h"
 #include "playback/TCPlayback.h"
+#include "playback/TCStageSafety.h"
 #include "playback/TCWMPPaneContainer.h"
 #include "res/CommandTable.h"
 #include "res/StringIds.h"
@@ -27,6 +30,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QStatusBar>
 #include <QThreadPool>
 #include <malloc.h>
 #include <utility>
@@ -111,13 +115,23 @@ public:
         return TCDialogEnterUserText::Ask(g_pMainFrame, mode, line1, line2, text);
     }
     void SetLatencyPropertyText(const QString &text) override { SetLatencyText(text); }
+    void MarkModified() override
+    {
+        if (g_pDoc)
+            g_pDoc->MarkModified();
+    }
 };
 
 } // namespace
 
 TCGigdeckDoc::TCGigdeckDoc(QObject *parent)
     : QObject(parent), m_pPlaybackHost(std::make_unique<DocumentPlaybackHost>()),
-      m_pPlayback(std::make_unique<TCPlayback>(*m_pPlaybackHost))
+      m_pPlayback(std::make_unique<TCPlayback>(*m_pPlaybackHost)),
+      m_pStageSafety(
+          std::make_unique<TCStageSafety>(*m_pPlayback, *m_pPlaybackHost, [](const QString &text) {
+              if (g_pMainFrame)
+                  g_pMainFrame->statusBar()->showMessage(text, 5000);
+          }))
 {
     g_pDoc = this;
     g_pViewHost = this;
@@ -155,7 +169,11 @@ void TCGigdeckDoc::BuildCommandMap()
             g_pView->LoadCurrentSong();
     });
     InstallPlaybackCommands(m_CommandMap, *m_pPlayback);
+    m_pStageSafety->InstallCommands(m_CommandMap);
     m_CommandMap.On(Cmd::Cancel, [this] { OnCancel(); });
+    m_pEditCommands = std::make_unique<TCEditCommands>(*this);
+    m_pEditCommands->Install(m_CommandMap);
+    InstallSetListDialogCommands(m_CommandMap, *this);
 }
 
 void TCGigdeckDoc::OnCancel()
@@ -163,6 +181,8 @@ void TCGigdeckDoc::OnCancel()
     if (!g_pView)
         return;
     g_pView->ResetDragState();
+    if (g_pManagerTree)
+        g_pManagerTree->ResetDragState();
     m_pPlayback->Cancel(); // also gives back the volume a measurement took
     ClearDropPending();
     TCGeneralReportsTab::AppendMessage(Ids::CommandCanceled);
@@ -264,11 +284,13 @@ bool TCGigdeckDoc::ConfirmSaveLoses(const QString &path)
 
 bool TCGigdeckDoc::OnNewDocument()
 {
+    m_pPlayback->StopForNewShow(); // the old show's song must not play on into the new one
     m_strPathName.clear();
     m_bModified = false;
     SetTitle(kUntitled); // the framework's default title for a new document
     ResetViews();
     StartInformationPane();
+    m_pEditCommands->ClearHistory();
     return true;
 }
 
@@ -279,6 +301,7 @@ bool TCGigdeckDoc::OnOpenDocument(const QString &path)
         ShowReadTask::AfterRead(this, [this, path] { OnOpenDocument(path); });
         return true;
     }
+    m_pPlayback->StopForNewShow(); // the old show's song must not play on into the new one
     m_strPathName = path;
     SetTitle(FileNameOf(path));
     m_bModified = false;
@@ -290,6 +313,7 @@ bool TCGigdeckDoc::OnOpenDocument(const QString &path)
         SetMessageSink([&messages](const QString &line) { messages.append(line); });
     const bool read = LoadAndShow(path);
     SetMessageSink(paneSink);
+    m_pEditCommands->ClearHistory();
     for (const QString &line : std::as_const(messages))
         ReportProblem(line, false);
     // The empty show alone would look like a show that lost its songs.
@@ -324,6 +348,7 @@ bool TCGigdeckDoc::OnSaveDocument(const QString &path)
     if (!lostNames.isEmpty())
         ReportLostNames(lostNames);
     m_bModified = false;
+    m_pEditCommands->MarkSaved();
     SetTitle(FileNameOf(m_strPathName.isEmpty() ? path : m_strPathName));
     return true;
 }
@@ -422,8 +447,10 @@ void TCGigdeckDoc::UpdateTitle()
 
 void TCGigdeckDoc::MarkModified()
 {
+    m_pEditCommands->NoteUnrecordedChange();
     SetModifiedFlag(true);
     UpdateTitle();
+    emit showChanged();
 }
 
 bool TCGigdeckDoc::EnsureManagerTree() const

@@ -34,8 +34,10 @@
 #include <QStatusBar>
 #include <QStyle>
 #include <QTimeEdit>
+#include <QTimer>
 #include <QToolBar>
 #include <QUrl>
+#include <algorithm>
 
 TCMainFrame *g_pMainFrame = nullptr;
 std::function<QWidget *(QWidget *parent)> TCMainFrame::playerPaneFactory;
@@ -155,6 +157,7 @@ TCMainFrame::TCMainFrame(CommandRouter &router, QWidget *parent)
     setCentralWidget(new TCGigdeckView(this));
 
     m_router.SetFrameTarget(this, this);
+    m_router.SetActiveView(centralWidget());
     addActions(m_router.Actions()); // the keys work wherever the focus is in this window
     BuildCommandMap();
 
@@ -180,9 +183,11 @@ void TCMainFrame::SetDocument(TCGigdeckDoc *document)
 {
     if (!document)
         return;
-    connect(document, &TCGigdeckDoc::captionChanged, this, &QWidget::setWindowTitle);
+    // The caption names group, playlist and song; what a title bar can show of it.
+    connect(document, &TCGigdeckDoc::captionChanged, this,
+            [this](const QString &caption) { setWindowTitle(ShownText(caption)); });
     if (!document->Caption().isEmpty())
-        setWindowTitle(document->Caption());
+        setWindowTitle(ShownText(document->Caption()));
 }
 
 // ---- Creation
@@ -444,6 +449,12 @@ void TCMainFrame::TogglePane(int id)
 
 void TCMainFrame::ShowAllPanes()
 {
+    // Back to the layout the panes had before they were all closed, not to Qt's guess at it,
+    // which squeezes some pane a little more at every round.
+    if (!m_LayoutBeforeClose.isEmpty()) {
+        restoreState(m_LayoutBeforeClose, kLayoutVersion);
+        m_LayoutBeforeClose.clear();
+    }
     for (int id : kPaneOrder) {
         if (!IsPaneOpen(id))
             TogglePane(id);
@@ -452,6 +463,11 @@ void TCMainFrame::ShowAllPanes()
 
 void TCMainFrame::CloseAllPanes()
 {
+    if (!m_StoredLayout.isEmpty())
+        m_LayoutBeforeClose = m_StoredLayout;
+    else if (std::any_of(kPaneOrder.cbegin(), kPaneOrder.cend(),
+                         [this](int id) { return IsPaneOpen(id); }))
+        m_LayoutBeforeClose = saveState(kLayoutVersion);
     for (int id : kPaneOrder) {
         if (QDockWidget *dock = m_Panes.value(id))
             dock->close();
@@ -524,7 +540,15 @@ void TCMainFrame::RestoreCommandBars()
 bool TCMainFrame::RestoreNormalLayout()
 {
     QSettings settings = Profile();
-    return restoreState(settings.value(kNormalLayout).toByteArray(), kLayoutVersion);
+    const QByteArray layout = settings.value(kNormalLayout).toByteArray();
+    if (!restoreState(layout, kLayoutVersion))
+        return false;
+    // Start-up closes the panes again in live view before the window has its restored size;
+    // the stored layout, not the one squeezed into the first size, is what live view leaves
+    // to. Once the program runs, closing the panes takes the layout as it then is.
+    m_StoredLayout = layout;
+    QTimer::singleShot(0, this, [this] { m_StoredLayout.clear(); });
+    return true;
 }
 
 void TCMainFrame::SaveLayout() const

@@ -9,6 +9,7 @@
 
 #include "commands/CommandTarget.h"
 
+#include <QByteArray>
 #include <QHash>
 #include <QMainWindow>
 #include <functional>
@@ -105,6 +106,8 @@ private:
     QMenu *m_pToolbarListMenu = nullptr;
     QList<QAction *> m_RecentActions;
     QStringList m_RecentFiles;
+    QByteArray m_LayoutBeforeClose; // the layout CloseAllPanes found, for ShowAllPanes
+    QByteArray m_StoredLayout;      // the layout restored at creation, until the program runs
     bool m_bLayoutRestored = false;
     bool m_bShownOnce = false;
 };

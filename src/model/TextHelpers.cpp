@@ -617,3 +617,17 @@ int ParseTime(const QString &text)
         return 0;
     }
 }
+
+QString ShownText(const QString &text, int maxChars)
+{
+    if (text.size() <= maxChars || maxChars < 2)
+        return text;
+    qsizetype head = maxChars / 2;
+    qsizetype tail = text.size() - (maxChars - head - 1);
+    // Never split a surrogate pair.
+    if (head > 0 && text.at(head - 1).isHighSurrogate())
+        --head;
+    if (tail < text.size() && text.at(tail).isLowSurrogate())
+        ++tail;
+    return text.left(head) + QChar(0x2026) + text.mid(tail);
+}

@@ -68,4 +68,11 @@ int ScanInt(QStringView text, bool *ok = nullptr);
 
 // Time texts
 QString FormatSeconds(int seconds);
+
+// A text cut for a widget to show: at most about `maxChars` characters, the start and the end
+// kept around an ellipsis (a file name keeps its extension). No screen shows more, and Qt
+// shapes and elides the whole text on every paint, which freezes the window for a name of
+// megabytes. Models keep the full text.
+constexpr int kShownTextChars = 1000;
+QString ShownText(const QString &text, int maxChars = kShownTextChars);
 int ParseTime(const QString &text);

@@ -115,11 +115,31 @@ void CWMPHost::Refresh()
     const double position_s = m_pPlayer->position();
     const int elapsed_s = int(qBound(0.0, position_s, double(INT_MAX)));
 
-    m_strFileName = url.isEmpty() ? QStringLiteral("No file loaded") : FileNameOf(url);
-    ShowFileName();
-    m_lblFileName->setToolTip(url);
+    // A stopped player names the song Enter starts next, so the pane follows the current song
+    // when the set moves on without playing.
+    QString shownPath = url;
+    if (position_s == 0.0) {
+        const int s = g_Options.CurrentSongIndex();
+        if (g_Options.IsValidSongIndex(s)) {
+            const TCPlayListItem &song = g_Options.CurrentPlayList()->m_Songs.at(s);
+            shownPath = song.m_strFolder + song.m_strFileName;
+        }
+    }
+    if (url != m_strLoadedUrl) {
+        m_strLoadedUrl = url;
+        m_strLoadedName = FileNameOf(url);
+    }
+    if (shownPath != m_strShownPath || m_strFileName.isEmpty()) {
+        m_strShownPath = shownPath;
+        m_strFileName =
+            shownPath.isEmpty() ? QStringLiteral("No file loaded") : FileNameOf(shownPath);
+        ShowFileName();
+        m_lblFileName->setToolTip(ShownText(shownPath));
+    }
+    // The times are the loaded file's: they show only beside its name.
+    const bool timesApply = shownPath == url || m_strLoadedName == m_strFileName;
     m_lblElapsed->setText(FormatSeconds(elapsed_s));
-    if (duration_s > 0) {
+    if (duration_s > 0 && timesApply) {
         m_lblRemaining->setText(QLatin1Char('-') + FormatSeconds(qMax(0, duration_s - elapsed_s)));
         // Tenths, so that a short song's bar still moves smoothly.
         const int tenths = duration_s > INT_MAX / 10 ? INT_MAX : duration_s * 10;
@@ -129,6 +149,12 @@ void CWMPHost::Refresh()
         m_lblRemaining->setText(kNoTime); // no media, or its length is not known yet
         m_barPosition->setRange(0, 1);
         m_barPosition->setValue(0);
+    }
+    // "-02:00:00" is half as wide again as "-00:00": the digits shrink when a text grows.
+    const qsizetype longest = qMax(m_lblElapsed->text().size(), m_lblRemaining->text().size());
+    if (longest != m_nLongestDigits) {
+        m_nLongestDigits = longest;
+        FitDigits();
     }
 }
 
@@ -161,18 +187,21 @@ void CWMPHost::ShowFileName()
 {
     const int room = qMax(0, m_lblFileName->width() - 8);
     m_lblFileName->setText(
-        m_lblFileName->fontMetrics().elidedText(m_strFileName, Qt::ElideRight, room));
+        m_lblFileName->fontMetrics().elidedText(ShownText(m_strFileName), Qt::ElideRight, room));
 }
 
 // The digits take what the pane gives them: side by side in a wide pane, one above the other
-// in a tall one, as large as "-00:00" fits.
+// in a tall one, as large as the longest time shown fits ("-00:00", or "-00:00:00" for a song
+// of an hour or more).
 void CWMPHost::FitDigits()
 {
     const bool stacked = height() > width();
     m_layTimes->setDirection(stacked ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
-    const int byWidth = stacked ? width() / 4 : width() / 8;
+    constexpr qsizetype kShortTime = 6; // "-00:00", for which the width rules below are made
+    const qsizetype chars = qMax(kShortTime, m_nLongestDigits);
+    const int byWidth = int((stacked ? width() / 4 : width() / 8) * kShortTime / chars);
     const int byHeight = stacked ? height() / 5 : height() * 2 / 5;
-    const int pixels = qBound(18, qMin(byWidth, byHeight), 160);
+    const int pixels = qBound(12, qMin(byWidth, byHeight), 160);
     for (QLabel *digits : {m_lblElapsed, m_lblRemaining}) {
         QFont font = digits->font();
         if (font.pixelSize() == pixels)

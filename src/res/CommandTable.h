@@ -24,7 +24,8 @@ constexpr int AppExit = 57665;
 constexpr int EditCopy = 57634;
 constexpr int EditCut = 57635; // bound to Ctrl+X, no handler
 constexpr int EditPaste = 57637;
-constexpr int EditUndo = 57643; // bound to Alt+Backspace, no handler
+constexpr int EditUndo = 57643; // Ctrl+Z and Alt+Backspace
+constexpr int EditRedo = 57644; // Ctrl+Shift+Z
 constexpr int AppAbout = 57664;
 constexpr int HelpTopics = 57667;
 constexpr int ContextHelp = 57669;
@@ -56,6 +57,7 @@ constexpr int VolumeDown = 32912;
 constexpr int VolumeDownKey = 32914;
 constexpr int SetRepeatStart = 32935;
 constexpr int SetRepeatEnd = 32936;
+constexpr int ClearRepeatMarks = 32937;   // both marks back to 00:00: the loop is off
 constexpr int RepeatStartControl = 32933; // time control in the Play controls toolbar
 constexpr int RepeatEndControl = 32934;
 constexpr int SongLatency = 32868;
@@ -107,6 +109,14 @@ constexpr int MediaFileTypes = 32880;
 constexpr int PlayListFontSize = 32877;
 constexpr int LyricsFontSize = 32960;
 constexpr int NumberLyricLines = 32961;
+
+// On stage: fades, the double-start guard and printed set lists
+constexpr int FadeOutAndStop = 33101;
+constexpr int FadeOnStop = 33102;
+constexpr int FadeTime = 33103;
+constexpr int StartGuardTime = 33104;
+constexpr int PrintSetList = 33105;
+constexpr int PrintLyricSheets = 33106;
 } // namespace Cmd
 
 // Menu resources other than the main menu.

@@ -126,6 +126,7 @@ QString LoadString(int id)
         {309, QStringLiteral("Enter property")},
         {310, QStringLiteral("This product plays media through GStreamer")},
         {311, QStringLiteral("developed by the GStreamer project and its contributors")},
+        {340, QStringLiteral("The audio output failed:")},
 
         // Status prompts of the playback commands
         {32772, QStringLiteral("Play Song ENTER, P, F5")},
@@ -141,6 +142,7 @@ QString LoadString(int id)
         {32912, QStringLiteral("Reduce Volume, F8")},
         {32935, QStringLiteral("Set the auto repeat begin time")},
         {32936, QStringLiteral("Set the auto repeat end time")},
+        {32937, QStringLiteral("Clear the auto repeat marks")},
         {32790, QStringLiteral("Load the song into the player")},
         {32868, QStringLiteral("Song Latency")},
         {32906, QStringLiteral("Fast Foward Fast Reverse time step size")},
@@ -168,6 +170,33 @@ QString LoadString(int id)
         {32878, QStringLiteral("Set display to live view mode")},
         {32880, QStringLiteral("Allowed Media File Types")},
         {32877, QStringLiteral("Playlist Font Size")},
+
+        // On stage: fades, the double-start guard, printed set lists
+        {33101, QStringLiteral("Fade the playing song out and stop it F7")},
+        {33102, QStringLiteral("Stop fades the song out too")},
+        {33103, QStringLiteral("Fade out time")},
+        {33104, QStringLiteral("Ignore a second play of the song just started")},
+        {33105, QStringLiteral("Print the set list in large type")},
+        {33106, QStringLiteral("Print a lyric sheet for each song of the set list")},
+        {33150, QStringLiteral("Play ignored: the song started %1 ms ago")},
+        {33151, QStringLiteral("Enter the fade out time in seconds e.g. 3")},
+        {33152, QStringLiteral("The playing song fades to silence over this time, then stops")},
+        {33153, QStringLiteral("Enter the double start guard time in milliseconds e.g. 300 "
+                               "(0 = off)")},
+        {33154, QStringLiteral("A play within this time of the start of the same song is "
+                               "ignored")},
+        {33160, QStringLiteral("Unable to write the recovery copy of the show:")},
+        {33161, QStringLiteral("Gigdeck did not close normally last time. Changes to %1 were "
+                               "kept in a recovery copy saved %2.\n\nRestore them?")},
+        {33162, QStringLiteral("Restore")},
+        {33163, QStringLiteral("Discard")},
+        {33164, QStringLiteral("Keep for later")},
+        {33165, QStringLiteral("Restored the show from its recovery copy saved %1. Save it to "
+                               "keep the changes.")},
+        {33170, QStringLiteral("Total")},
+        {33171, QStringLiteral("With %1 s between songs: %2")},
+        {33172, QStringLiteral("There are no songs to print.")},
+        {33173, QStringLiteral("None of these songs has lyrics to print.")},
     };
     return table.value(id);
 }

@@ -214,7 +214,11 @@ TEST_F(OptionsFileTest, SaveWritesEveryKeyInOrderAndCreatesTheFolder)
                                "Disable Editing=0\n"
                                "PlayListFontSize=14\n"
                                "LyricsFontSize=18\n"
-                               "NumberLyricLines=2\n");
+                               "NumberLyricLines=2\n"
+                               "FadeTimeSeconds=3\n"
+                               "FadeOnStop=No\n"
+                               "DoubleStartGuardMilliseconds=300\n"
+                               "LastSongIndex=-1\n");
 }
 
 TEST_F(OptionsFileTest, RoundTripKeepsEveryOption)
@@ -240,6 +244,10 @@ TEST_F(OptionsFileTest, RoundTripKeepsEveryOption)
     o.m_nPlayListFontSize = 20;
     o.m_nLyricsFontSize = 22;
     o.m_nNumberLyricLines = 3;
+    o.m_nFadeTimeSeconds = 7;
+    o.m_bFadeOnStop = true;
+    o.m_nStartGuardMs = 0;
+    o.m_nLastSongIndex = 4;
     ASSERT_TRUE(SaveOptions(o, path));
     const QByteArray first = ReadBytes(path);
 
@@ -254,7 +262,7 @@ TEST_F(OptionsFileTest, RoundTripKeepsEveryOption)
           &TCOptions::m_bFoldersSaveFormat, &TCOptions::m_bImmediatePlay,
           &TCOptions::m_bAutoSongAdvance, &TCOptions::m_bAutoRecycle,
           &TCOptions::m_bAutoPlayPlayList, &TCOptions::m_bLiveViewMode,
-          &TCOptions::m_bPlaylistManagerImmediatePlay})
+          &TCOptions::m_bPlaylistManagerImmediatePlay, &TCOptions::m_bFadeOnStop})
         EXPECT_EQ(back.*flag, o.*flag);
     for (QString TCOptions::*text :
          {&TCOptions::m_strValidMediaFileExtensions, &TCOptions::m_strLastMediaFileName,
@@ -262,10 +270,11 @@ TEST_F(OptionsFileTest, RoundTripKeepsEveryOption)
           &TCOptions::m_strLastPlayListName, &TCOptions::m_strLastSongName,
           &TCOptions::m_strPlayListFontTypeName, &TCOptions::m_strLyricsFontTypeName})
         EXPECT_EQ(back.*text, o.*text);
-    for (int TCOptions::*number :
-         {&TCOptions::m_nSongLatencySeconds, &TCOptions::m_nFFFRTimeStep, &TCOptions::m_nVolumeStep,
-          &TCOptions::m_nDisableEditing, &TCOptions::m_nPlayListFontSize,
-          &TCOptions::m_nLyricsFontSize, &TCOptions::m_nNumberLyricLines})
+    for (int TCOptions::*number : {&TCOptions::m_nSongLatencySeconds, &TCOptions::m_nFFFRTimeStep,
+                                   &TCOptions::m_nVolumeStep, &TCOptions::m_nDisableEditing,
+                                   &TCOptions::m_nPlayListFontSize, &TCOptions::m_nLyricsFontSize,
+                                   &TCOptions::m_nNumberLyricLines, &TCOptions::m_nFadeTimeSeconds,
+                                   &TCOptions::m_nStartGuardMs, &TCOptions::m_nLastSongIndex})
         EXPECT_EQ(back.*number, o.*number);
 
     ASSERT_TRUE(SaveOptions(back, path));
