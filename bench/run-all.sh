@@ -9,8 +9,9 @@ build="${1:-$root/build}"
 shift || true
 names=("$@")
 if [ ${#names[@]} -eq 0 ]; then
-  names=(ShowLoadBench ShowOpenBench ShowNamesBench LineFileBench PlaylistViewBench
-         PlaybackBench PlayerStartBench)
+  for exe in "$build"/bench/*Bench; do
+    [ -x "$exe" ] && names+=("$(basename "$exe")")
+  done
 fi
 status=0
 for name in "${names[@]}"; do
