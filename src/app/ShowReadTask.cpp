@@ -8,12 +8,15 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QEvent>
 #include <QEventLoop>
 #include <QPointer>
 #include <QProgressDialog>
 #include <QThread>
 #include <QTimer>
+#include <QWidget>
 #include <memory>
+#include <optional>
 #include <utility>
 
 int ShowReadTask::progressDelayMs = 500;
@@ -42,6 +45,36 @@ std::unique_ptr<QProgressDialog> MakeProgressDialog(const QString &path, QWidget
     dialog->hide(); // shown by the caller's timer, not by the dialog's own
     return dialog;
 }
+
+// Holds back a request to close the window while the read runs (it is not user input, so the
+// event loop would deliver it) and closes the window once the read is done, as if the request
+// had waited in the queue.
+class HoldBackClose : public QObject
+{
+public:
+    explicit HoldBackClose(QWidget *window) : m_window(window)
+    {
+        if (window)
+            window->installEventFilter(this);
+    }
+    ~HoldBackClose() override
+    {
+        if (m_window && m_bHeld)
+            ShowReadTask::AfterRead(m_window, [window = m_window] { window->close(); });
+    }
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched != m_window || event->type() != QEvent::Close)
+            return false;
+        m_bHeld = true;
+        event->ignore();
+        return true;
+    }
+
+private:
+    QPointer<QWidget> m_window;
+    bool m_bHeld = false;
+};
 
 } // namespace
 
@@ -84,6 +117,7 @@ ShowReadTask::Result ShowReadTask::Run(const QString &path, QWidget *window)
         return result;
 
     s_bRunning = true;
+    std::optional<HoldBackClose> holdBackClose(std::in_place, window);
     QEventLoop loop;
     QObject::connect(worker.get(), &QThread::finished, &loop, &QEventLoop::quit,
                      Qt::QueuedConnection);
@@ -96,6 +130,7 @@ ShowReadTask::Result ShowReadTask::Run(const QString &path, QWidget *window)
         loop.exec(QEventLoop::ExcludeUserInputEvents);
     worker->wait(); // the loop also ends when the program is told to quit
     s_bRunning = false;
+    holdBackClose.reset();
     for (Deferred &deferred : std::exchange(s_AfterRead, {})) {
         if (deferred.context)
             QTimer::singleShot(0, deferred.context.data(), std::move(deferred.act));

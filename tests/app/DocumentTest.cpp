@@ -9,6 +9,7 @@
 #include "views/TCGigdeckView.h"
 #include "views/TCPlayListManagerTreeView.h"
 
+#include <QCloseEvent>
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -112,6 +113,22 @@ TEST_F(CaptionTest, KeepsWhatStandsBeforeTheDash)
         doc.UpdateTitle();
         EXPECT_EQ(doc.Caption(), c.expected);
     }
+}
+
+// A show that takes a while to read: `songs` lines naming the one song, which has a lyric
+// file, in playlists of 100, with unreadable group lists after line 1, in the middle and at
+// the end.
+QString WriteLongShow(const QTemporaryDir &dir, const QString &song, int songs)
+{
+    testsupport::writeFile(dir, "songs/Glasswater.lrc", QByteArray("[00:01.00]Over the glass\r\n"));
+    QString text;
+    for (int n = 0; n < songs; ++n) {
+        if (n == 1 || n == songs / 2)
+            text += QStringLiteral("Absent%1.gdkgl\r\n").arg(n);
+        text += QStringLiteral("\"Rock\" \"Set %1\" \"%2\" 03:00\r\n").arg(n / 100).arg(song);
+    }
+    text += QStringLiteral("Absent%1.gdkgl\r\n").arg(songs);
+    return testsupport::writeFile(dir, "Large.gdk", testsupport::utf16le(text));
 }
 
 // The document inside the running program, with its views.
@@ -306,16 +323,8 @@ TEST_F(DocumentTest, LongReadShowsProgressAndTheShowArrivesWhole)
 {
     const int quiet = std::exchange(ShowReadTask::quietMs, 0);
     const int delay = std::exchange(ShowReadTask::progressDelayMs, 0);
-    testsupport::writeFile(dir, "songs/Glasswater.lrc", QByteArray("[00:01.00]Over the glass\r\n"));
-    QString text;
     const int songs = 20000;
-    for (int n = 0; n < songs; ++n) {
-        if (n == 1 || n == songs / 2)
-            text += QStringLiteral("Absent%1.gdkgl\r\n").arg(n);
-        text += QStringLiteral("\"Rock\" \"Set %1\" \"%2\" 03:00\r\n").arg(n / 100).arg(song);
-    }
-    text += QStringLiteral("Absent%1.gdkgl\r\n").arg(songs);
-    const QString large = testsupport::writeFile(dir, "Large.gdk", testsupport::utf16le(text));
+    const QString large = WriteLongShow(dir, song, songs);
     const int groups = 4; // Rock and three unreadable group lists
 
     int ticks = 0;
@@ -365,6 +374,27 @@ TEST_F(DocumentTest, LongReadShowsProgressAndTheShowArrivesWhole)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     EXPECT_EQ(doc->GetPathName(), QFileInfo(show).absoluteFilePath());
     EXPECT_EQ(Rows(), 2);
+}
+
+// Closing the window is not user input, so it would reach the window mid-read; it waits for
+// the read, as it would have waited in the queue.
+TEST_F(DocumentTest, CloseAskedForDuringAReadWaitsForIt)
+{
+    const int quiet = std::exchange(ShowReadTask::quietMs, 0);
+    const QString large = WriteLongShow(dir, song, 20000);
+    QWidget window;
+    window.show();
+    bool visibleWhileReading = true;
+    QTimer::singleShot(0, [&] {
+        QCoreApplication::postEvent(&window, new QCloseEvent);
+        QTimer::singleShot(1, [&] { visibleWhileReading = window.isVisible(); });
+    });
+    const ShowReadTask::Result result = ShowReadTask::Run(large, &window);
+    ShowReadTask::quietMs = quiet;
+    EXPECT_TRUE(result.read);
+    EXPECT_TRUE(visibleWhileReading);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(window.isVisible());
 }
 
 // A save that would lose what could not be read, or empty a non-empty file, asks first
