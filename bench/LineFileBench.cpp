@@ -143,7 +143,7 @@ int main(int argc, char **argv)
         }
     });
 
-    std::printf("LineFileBench (median of %d rounds)\n", rounds);
+    std::printf("LineFileBench (median of %d rounds; no goal set for these figures)\n", rounds);
     std::printf("  ReadUnicodeLines  %.1f MB, %lld lines: %8.1f ms  %7.1f MB/s\n", megabytes,
                 qlonglong(lineCount), readMs, megabytes / (readMs / 1000));
     std::printf("  LoadLyrics        %d files, %lld lines: %8.1f ms  %7.1f us per file\n",

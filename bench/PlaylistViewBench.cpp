@@ -1,5 +1,5 @@
 // What the performer waits for on screen, on the offscreen platform:
-//  1. the real playlist view with a 2,000-song playlist: ShowPlaylist (target 20 ms or less)
+//  1. the real playlist view with a 2,000-song playlist: ShowPlaylist (goal 10 ms or less)
 //     and RefreshPlayMarks (target 2 ms or less), each with the repaint it causes;
 //  2. the whole program as start-up makes it opening a 10,000-song show (25 groups of 20
 //     playlists of 20 songs, a ".lrc" beside every second song): OpenDocumentFile with the
@@ -8,7 +8,7 @@
 // Settings and the options file go to a temporary home. Prints figures; passes or fails
 // nothing.
 //
-// usage: PlaylistViewBench [rounds]
+// usage: PlaylistViewBench [rounds [--only=view]]
 
 #include "BenchFiles.h"
 #include "app/OptionsStore.h"
@@ -27,6 +27,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -117,7 +118,7 @@ void BenchView(int rounds)
         rounds, [](int) {}, [](int) {});
 
     std::printf("  %d-song playlist in the view (1280 x 860)\n", kPlaylistSongs);
-    std::printf("    ShowPlaylist       %7.2f ms call  %7.2f ms with repaint  (target 20)\n",
+    std::printf("    ShowPlaylist       %7.2f ms call  %7.2f ms with repaint  (goal 10)\n",
                 show.callMs, show.settledMs);
     std::printf("    RefreshPlayMarks   %7.2f ms call  %7.2f ms with repaint  (target 2)\n",
                 marks.callMs, marks.settledMs);
@@ -199,10 +200,13 @@ int main(int argc, char **argv)
     QCoreApplication::setOrganizationName(QStringLiteral("Corvane"));
     QCoreApplication::setApplicationName(QStringLiteral("Gigdeck"));
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 11;
+    const bool viewOnly = argc > 2 && std::strcmp(argv[2], "--only=view") == 0;
 
     std::printf("PlaylistViewBench (median of %d rounds, %d for RefreshPlayMarks)\n", rounds,
                 rounds * 5);
     InitDisplayDefaults();
     BenchView(rounds);
+    if (viewOnly)
+        return 0;
     return BenchWindow(rounds, home.path() + QStringLiteral("/show")) ? 0 : 1;
 }

@@ -1,9 +1,9 @@
 // Opening a large show: a 10,000-song single-file document (25 groups of 20 playlists of 20
 // songs, UTF-16LE, CR LF) whose song files all exist, with a ".lrc" lyric file beside every
-// second song. LoadShowFile is timed beside the floor it cannot beat: a bare loop making the
-// file opens the loader must make (each media file, each ".lrc", and the ".lrcx" where the
-// ".lrc" is missing) with the same QFile calls. Everything sits in the page cache. Prints
-// figures; passes or fails nothing.
+// second song. LoadShowFile is timed beside the floor it cannot beat: the system calls the
+// loader must make (reading the show; opening each media file, reading each ".lrc", and trying
+// the ".lrcx" where the ".lrc" is missing), made through open(2) on as many threads as the
+// loader uses. Everything sits in the page cache. Prints figures; passes or fails nothing.
 //
 // usage: ShowLoadBench [rounds] [--only=loader|floor]
 //   --only runs one side alone, for counting its system calls (strace -c -f).
@@ -20,10 +20,14 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QThread>
 #include <algorithm>
 #include <cstdio>
 #include <fcntl.h>
 #include <functional>
+#include <numeric>
+#include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -36,8 +40,10 @@ constexpr int kSongsPerPlayList = 20;
 struct Song
 {
     QString media;
-    QString lrc;
-    QString lrcx;
+    // The file names as the C library takes them, made once so the floor times only its calls.
+    QByteArray mediaName;
+    QByteArray lrcName;
+    QByteArray lrcxName;
 };
 
 // Writes the songs, the lyric files and the show; returns the show's path.
@@ -50,7 +56,9 @@ QString WriteShow(const QString &folder, std::vector<Song> &songs)
         return {};
     for (const QString &path : std::as_const(media)) {
         const QString base = path.chopped(3);
-        songs.push_back({path, base + QStringLiteral("lrc"), base + QStringLiteral("lrcx")});
+        songs.push_back({path, QFile::encodeName(path),
+                         QFile::encodeName(base + QStringLiteral("lrc")),
+                         QFile::encodeName(base + QStringLiteral("lrcx"))});
     }
     const QString path = folder + QStringLiteral("/show.gdk");
     return WriteBytes(path, Utf16Le(show)) ? path : QString();
@@ -68,44 +76,60 @@ int LoadShow(const QString &path)
     return count;
 }
 
-// The opens the loader cannot do without, in its order and through the same calls; returns
-// how many were tried.
-int FloorOpens(const std::vector<Song> &songs)
+// The loader spreads the songs over this many workers, in chunks of at least 256 songs.
+int LoaderWorkers(int songs)
 {
-    int tried = 0;
-    for (const Song &song : songs) {
-        QFile media(song.media);
-        media.open(QIODevice::ReadOnly);
-        QFile lrc(song.lrc);
-        tried += 2;
-        if (lrc.open(QIODevice::ReadOnly))
-            continue;
-        QFile lrcx(song.lrcx);
-        lrcx.open(QIODevice::ReadOnly);
-        ++tried;
-    }
-    return tried;
+    const int cores = std::max(1, QThread::idealThreadCount());
+    return std::clamp(songs / 256, 1, cores);
 }
 
-// The same opens straight through the C library, for reference.
-int PosixOpens(const std::vector<Song> &songs)
+// What the loader cannot do without for one file, straight through the C library: open it
+// without blocking, keep it only when it is a regular file (fstat), read it whole when its
+// contents are needed, close it. Returns whether it opened.
+bool OpenReadClose(const QByteArray &name, bool read, std::vector<char> &buffer)
 {
-    int tried = 0;
-    const auto tryOpen = [](const QString &path) {
-        const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-        if (fd >= 0)
-            ::close(fd);
-        return fd >= 0;
-    };
-    for (const Song &song : songs) {
-        tryOpen(song.media);
-        tried += 2;
-        if (!tryOpen(song.lrc)) {
-            tryOpen(song.lrcx);
-            ++tried;
-        }
+    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat info;
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && read && info.st_size > 0) {
+        buffer.resize(size_t(info.st_size));
+        [[maybe_unused]] const ssize_t got = ::read(fd, buffer.data(), buffer.size());
     }
-    return tried;
+    ::close(fd);
+    return true;
+}
+
+// The honest floor: the show file read once, then for every song its media file opened and
+// closed, its ".lrc" opened, read and closed, or, where that is missing, the ".lrcx" tried;
+// the songs split over as many threads as the loader uses. Returns how many opens were tried.
+int FloorCalls(const QString &show, const std::vector<Song> &songs)
+{
+    std::vector<char> showBytes;
+    OpenReadClose(QFile::encodeName(show), true, showBytes);
+    const int workers = LoaderWorkers(int(songs.size()));
+    const size_t chunk = (songs.size() + workers - 1) / workers;
+    std::vector<int> tried(size_t(workers), 0);
+    const auto work = [&](int w) {
+        std::vector<char> buffer;
+        const size_t last = std::min(songs.size(), (w + 1) * chunk);
+        for (size_t i = w * chunk; i < last; ++i) {
+            const Song &song = songs[i];
+            OpenReadClose(song.mediaName, false, buffer);
+            tried[size_t(w)] += 2;
+            if (!OpenReadClose(song.lrcName, true, buffer)) {
+                OpenReadClose(song.lrcxName, true, buffer);
+                ++tried[size_t(w)];
+            }
+        }
+    };
+    std::vector<std::thread> threads;
+    for (int w = 1; w < workers; ++w)
+        threads.emplace_back(work, w);
+    work(0);
+    for (std::thread &thread : threads)
+        thread.join();
+    return std::accumulate(tried.begin(), tried.end(), 1);
 }
 
 // The times of one measurement, round after round.
@@ -160,21 +184,19 @@ int main(int argc, char **argv)
         return 0;
     }
     if (only == QLatin1String("floor")) {
-        std::printf("tried %d opens\n", FloorOpens(songs));
+        std::printf("tried %d opens\n", FloorCalls(show, songs));
         return 0;
     }
 
     int loaded = LoadShow(show); // warm-up
-    int opened = FloorOpens(songs);
-    PosixOpens(songs);
+    int opened = FloorCalls(show, songs);
     // Every measurement in each round, so that a busy machine slows them alike.
-    Figures loader, floor, posix, check, lyrics;
+    Figures loader, floor, check, lyrics;
     for (int r = 0; r < rounds; ++r) {
         g_Options.ClearShow();
         TimeInto(loader, [&] { loaded = LoadShow(show); });
-        TimeInto(floor, [&] { opened = FloorOpens(songs); });
-        TimeInto(posix, [&] { PosixOpens(songs); });
-        // The loader's two per-song calls on their own, to show where its time goes.
+        TimeInto(floor, [&] { opened = FloorCalls(show, songs); });
+        // The loader's two per-song calls on their own, one thread, to show where its time goes.
         TimeInto(check, [&] {
             for (const Song &song : songs) {
                 TCPlayListItem item;
@@ -202,10 +224,12 @@ int main(int argc, char **argv)
     row("LoadShowFile", loader);
     row("  its CheckSongFile calls alone", check);
     row("  its LoadLyrics calls alone", lyrics);
-    const QByteArray floorName = QStringLiteral("floor: %1 opens (QFile)").arg(opened).toUtf8();
+    const QByteArray floorName = QStringLiteral("floor: %1 opens, %2 threads")
+                                     .arg(opened)
+                                     .arg(LoaderWorkers(total))
+                                     .toUtf8();
     row(floorName.constData(), floor);
-    row("same opens through open(2)", posix);
-    std::printf("  loader / floor                   %7.2f  (%4.2f)  target 1.5 or less\n",
+    std::printf("  loader / floor                   %7.2f  (%4.2f)  goal 1.2 or less\n",
                 loader.Median() / floor.Median(), loader.Best() / floor.Best());
     return 0;
 }

@@ -2,6 +2,7 @@
 
 #include "app/CAboutDlg.h"
 #include "app/OptionsStore.h"
+#include "app/ShowReadTask.h"
 #include "app/TCCustomizeDialog.h"
 #include "app/TCGigdeckDoc.h"
 #include "app/TCHelpWindow.h"
@@ -30,6 +31,9 @@
 #include <QPainterPath>
 #include <QSettings>
 #include <algorithm>
+#include <optional>
+#include <sys/stat.h>
+#include <utility>
 
 #ifndef GIGDECK_VERSION
 #define GIGDECK_VERSION "1.0.0"
@@ -44,6 +48,17 @@ const QString kRecentFileSection = QStringLiteral("Recent File List");
 QSettings Profile()
 {
     return QSettings(QStringLiteral("Corvane"), QStringLiteral("Gigdeck"));
+}
+
+// What tells whether a file changed between two reads: its size and modification time, to
+// the nanosecond; nothing for a file that cannot be looked at.
+std::optional<std::pair<qint64, qint64>> FileStamp(const QString &path)
+{
+    struct stat info;
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return std::nullopt;
+    return std::make_pair(qint64(info.st_size),
+                          qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec);
 }
 
 bool SameFile(const QString &a, const QString &b)
@@ -196,6 +211,8 @@ bool TCGigdeckApp::InitInstance(const QString &file)
     m_pRecovery = std::make_unique<TCShowRecovery>(*m_pDoc);
     m_pRecovery->WatchFrame(m_pFrame.get());
 
+    // Taken before the first read, so that a change made while it reads counts as a change.
+    const auto stampAtFirstRead = FileStamp(file);
     if (file.isEmpty())
         m_pDoc->OnNewDocument();
     else if (!OpenDocumentFile(file))
@@ -204,7 +221,11 @@ bool TCGigdeckApp::InitInstance(const QString &file)
     if (m_settings.showWindow)
         m_pFrame->show();
 
-    if (!file.isEmpty())
+    // Opening the file again reloads it; reading a large show twice doubles the start, so an
+    // unchanged file is not read again.
+    const bool unchanged =
+        stampAtFirstRead && FileStamp(file) == stampAtFirstRead && !m_pDoc->IsModified();
+    if (!file.isEmpty() && !unchanged)
         OpenDocumentFile(file);
     // The last loaded file, or the show of a run that did not close cleanly, at its place.
     m_pRecovery->OpenLastShow(!file.isEmpty());
@@ -230,6 +251,11 @@ TCGigdeckDoc *TCGigdeckApp::OpenDocumentFile(const QString &path)
     TCGigdeckDoc *doc = m_pDoc.get();
     if (!doc || path.isEmpty())
         return nullptr;
+    if (ShowReadTask::IsRunning()) {
+        // Another start handed a file over while a show is read: it opens after.
+        ShowReadTask::AfterRead(this, [this, path] { OpenDocumentFile(path); });
+        return nullptr;
+    }
     const QString remembered = doc->GetPathName();
     const QString full = QFileInfo(path).absoluteFilePath();
 

@@ -2,6 +2,7 @@
 
 #include "app/OptionsStore.h"
 #include "app/SetListDialogCommands.h"
+#include "app/ShowReadTask.h"
 #include "app/TCEditCommands.h"
 #include "app/TCGigdeckApp.h"
 #include "app/TCMainFrame.h"
@@ -30,6 +31,9 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QStatusBar>
+#include <QThreadPool>
+#include <malloc.h>
+#include <utility>
 
 TCGigdeckDoc *g_pDoc = nullptr;
 
@@ -292,6 +296,11 @@ bool TCGigdeckDoc::OnNewDocument()
 
 bool TCGigdeckDoc::OnOpenDocument(const QString &path)
 {
+    if (ShowReadTask::IsRunning()) {
+        // Asked for from the event loop while a show is being read: it opens after.
+        ShowReadTask::AfterRead(this, [this, path] { OnOpenDocument(path); });
+        return true;
+    }
     m_pPlayback->StopForNewShow(); // the old show's song must not play on into the new one
     m_strPathName = path;
     SetTitle(FileNameOf(path));
@@ -461,6 +470,9 @@ void TCGigdeckDoc::ResetViews()
     if (g_pView)
         g_pView->ClearRows();
     g_pManagerTree->DeleteAllItems();
+    // Freeing a large show takes a while and concerns nothing else: a worker does it.
+    QThreadPool::globalInstance()->start(
+        [old = std::exchange(g_Options.m_Groups, {})]() mutable { old.clear(); });
     g_Options.ClearShow();
 }
 
@@ -468,7 +480,15 @@ bool TCGigdeckDoc::LoadAndShow(const QString &path)
 {
     if (!EnsureManagerTree())
         return true;
-    if (!g_Options.LoadShowFile(path))
+    // Read on a worker thread, so the window goes on painting; the show is put in place
+    // whole, and the readers' messages go out as they were written.
+    ShowReadTask::Result loaded = ShowReadTask::Run(path, g_pMainFrame);
+    for (const QString &line : std::as_const(loaded.messages))
+        ReportLine(line);
+    g_Options.m_strDocFileName = loaded.docFileName;
+    g_Options.m_strDocFolder = loaded.docFolder;
+    g_Options.m_Groups = std::move(loaded.groups);
+    if (!loaded.read)
         return false;
     // The document file keeps song times but no totals; without this every caption would
     // read "Total Playlist Time:" with nothing after it until times were measured.
@@ -476,6 +496,9 @@ bool TCGigdeckDoc::LoadAndShow(const QString &path)
     g_pManagerTree->BuildTree(g_Options.m_Groups);
     ShowPlaylist(0, 0);
     UpdateTitle();
+    // The reader's threads leave their freed buffers in malloc arenas of their own; a large
+    // show would otherwise keep megabytes the program never uses again.
+    malloc_trim(0);
     return true;
 }
 
@@ -550,6 +573,9 @@ void TCGigdeckDoc::PlayCurrentSong()
 
 void TCGigdeckDoc::OnPlaybackTick()
 {
+    // While a show is read there is no show to play from; the engine goes on after.
+    if (ShowReadTask::IsRunning())
+        return;
     m_pPlayback->OnPlaybackTick();
 }
 

@@ -159,8 +159,27 @@ void ParseLyricLine(TCLyricSet &set, QStringView line)
     TCLyric lyric;
     lyric.start = StampMs(bracket);
     lyric.kind = text.kind;
-    lyric.text = text.text.toString();
+    // Points into the text being read until KeepLineTexts gives it a home.
+    lyric.text = QString::fromRawData(text.text.data(), text.text.size());
     set.lines.append(std::move(lyric));
+}
+
+// Copies the texts of all lines into one new buffer of the set and points them there; the
+// old buffer goes only after, so texts that pointed into it are copied first.
+void KeepLineTexts(TCLyricSet &set)
+{
+    qsizetype total = 0;
+    for (const TCLyric &line : std::as_const(set.lines))
+        total += line.text.size();
+    QString store(total, Qt::Uninitialized);
+    QChar *to = store.data();
+    for (TCLyric &line : set.lines) {
+        const qsizetype size = line.text.size();
+        std::copy_n(line.text.constData(), size, to);
+        line.text = QString::fromRawData(to, size);
+        to += size;
+    }
+    set.lineTexts = std::move(store);
 }
 
 // The ".lrc" is opened once: when it opens, its read decides; only when it does not open
@@ -201,11 +220,13 @@ void ParseLyricLines(TCLyricSet &set, const QStringList &lines)
     set.lines.reserve(set.lines.size() + lines.size());
     for (const QString &line : lines)
         ParseLyricLine(set, line);
+    KeepLineTexts(set);
 }
 
 bool LoadLyrics(TCLyricSet &set, const QString &mediaPath, bool *tooLarge)
 {
     set.lines.clear();
+    set.lineTexts.clear();
     if (tooLarge)
         *tooLarge = false;
     QString text;
@@ -215,6 +236,7 @@ bool LoadLyrics(TCLyricSet &set, const QString &mediaPath, bool *tooLarge)
     set.lines.reserve(lines.size());
     for (QStringView line : lines)
         ParseLyricLine(set, line);
+    KeepLineTexts(set);
     ApplyOffset(set);
     return true;
 }
@@ -228,8 +250,11 @@ int GetLyricWindow(const TCLyricSet &set, int timeMs, int count, QList<TCLyric> 
             continue;
         const qsizetype last =
             std::min<qsizetype>(set.lines.size(), k + qsizetype(std::max(count, 1)));
-        for (qsizetype i = k; i < last; ++i)
+        for (qsizetype i = k; i < last; ++i) {
             out.append(set.lines[i]);
+            // Its own copy: the set's buffer may go before the window does.
+            out.last().text = QString(set.lines[i].text.constData(), set.lines[i].text.size());
+        }
         return int(k);
     }
     return -1;

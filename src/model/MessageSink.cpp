@@ -5,9 +5,11 @@
 #include <utility>
 
 namespace {
+// One sink per thread: a show read on a worker thread collects its own messages there and
+// hands them back, and nothing calls the information pane from outside the UI thread.
 MessageSink &sink()
 {
-    static MessageSink s;
+    thread_local MessageSink s;
     return s;
 }
 } // namespace

@@ -2,6 +2,7 @@
 
 // Where the model's messages go. The information pane installs itself when its window
 // exists; the set-list printer installs a collector. With no sink, messages are dropped.
+// Each thread has its own sink: messages reported on a thread that installed none are dropped.
 
 #include <QString>
 #include <functional>

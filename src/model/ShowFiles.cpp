@@ -14,9 +14,19 @@
 #include <QThread>
 #include <QThreadPool>
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace {
+
+// The show a thread is reading into: the document folder and the latency its list files
+// count from. Outside a read, or for a list file read on its own, the program's show.
+thread_local const TCOptions *t_pReadingShow = nullptr;
+
+const TCOptions &ReadingShow()
+{
+    return t_pReadingShow ? *t_pReadingShow : g_Options;
+}
 
 bool HasUtf16ByteOrderMark(const QByteArray &bytes)
 {
@@ -336,7 +346,7 @@ void NoteLostName(QStringList *lostNames, const QString &name)
 // the show, saved in one file, still finds it.
 void ResolvePlayListSong(TCPlayListItem &song, const QString &resolved)
 {
-    const QString &docFolder = g_Options.m_strDocFolder;
+    const QString &docFolder = ReadingShow().m_strDocFolder;
     QString path = resolved;
     if (!docFolder.isEmpty() && path.startsWith(docFolder))
         path = path.mid(docFolder.size());
@@ -385,7 +395,7 @@ bool TCPlayList::LoadPlayListFile(const QString &path)
     m_strName = StripExtension(FileNameOf(path));
     m_strFolder = FolderOf(path);
     m_strExtension = ExtensionOf(path);
-    ComputeTotalTime(g_Options.m_nSongLatencySeconds);
+    ComputeTotalTime(ReadingShow().m_nSongLatencySeconds);
     return true;
 }
 
@@ -427,6 +437,14 @@ bool TCPlayGroups::LoadGroupListFile(const QString &path)
 }
 
 bool TCOptions::LoadShowFile(const QString &path)
+{
+    const TCOptions *const outer = std::exchange(t_pReadingShow, this);
+    const bool read = ReadShowFile(path);
+    t_pReadingShow = outer;
+    return read;
+}
+
+bool TCOptions::ReadShowFile(const QString &path)
 {
     QStringList lines;
     if (!ReadShowLines(path, lines))

@@ -133,7 +133,9 @@ public:
     // Every playlist's total with the current song latency.
     void ComputeTotalTimes();
 
-    // Show file reading and writing (.gdk), on the show above.
+    // Show file reading and writing (.gdk), on the show above. Reading touches only this
+    // object, so a show may be read into a TCOptions of its own on another thread (its
+    // latency and document names set first) and handed over.
     bool LoadShowFile(const QString &path);
     // Returns success; `lostNames` (when given) receives the names that hold a double
     // quote and so cannot read back as written.
@@ -150,6 +152,9 @@ public:
 
     // Sets the pair of view colours that goes with White On Black.
     void SetWhiteOnBlack(bool on);
+
+private:
+    bool ReadShowFile(const QString &path);
 };
 
 extern TCOptions g_Options;

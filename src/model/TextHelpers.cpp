@@ -13,6 +13,7 @@
 #include <QStringDecoder>
 #include <QtEndian>
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <limits>
 
@@ -78,11 +79,24 @@ QString DropLeadingByteOrderMarks(QString text)
 
 // Returns false (and leaves `text` alone) unless every byte sequence is valid UTF-8,
 // including the last one.
+bool IsAscii(QByteArrayView bytes)
+{
+    unsigned char any = 0;
+    for (const char c : bytes)
+        any |= static_cast<unsigned char>(c);
+    return any < 0x80;
+}
+
 bool DecodeStrictUtf8(const QByteArray &bytes, QString &text)
 {
     QByteArrayView view(bytes);
     if (view.startsWith("\xEF\xBB\xBF"))
         view = view.sliced(3);
+    // Most lyric files are plain ASCII, which reads the same as Latin-1, and far faster.
+    if (IsAscii(view)) {
+        text = QString::fromLatin1(view);
+        return true;
+    }
     // ConvertInitialBom: a second mark is text, the first one is already gone.
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless |
                                                      QStringDecoder::Flag::ConvertInitialBom);
@@ -371,35 +385,61 @@ QStringList SplitLines(const QString &text)
     return lines;
 }
 
+namespace {
+
+// Reads up to `want` bytes into `to`, as many reads as it takes; the count read, or -1 on an
+// error.
+qint64 ReadUpTo(int fd, char *to, qint64 want)
+{
+    qint64 done = 0;
+    while (done < want) {
+        const ssize_t got = ::read(fd, to + done, size_t(want - done));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return -1;
+        if (got == 0)
+            break;
+        done += got;
+    }
+    return done;
+}
+
+// Straight through the C library: shows open thousands of small files, and a QFile on the
+// descriptor costs a seek and a second stat for each.
+FileRead ReadOpenFile(int fd, qint64 size, QByteArray &bytes, qint64 maxBytes)
+{
+    if (size > maxBytes)
+        return FileRead::TooLarge;
+    if (size > 0) {
+        bytes.resize(qsizetype(size));
+        const qint64 read = ReadUpTo(fd, bytes.data(), size);
+        bytes.resize(qsizetype(std::max<qint64>(read, 0)));
+        return read < 0 ? FileRead::Failed : FileRead::Done;
+    }
+    // Files that report no size (under /proc) are read in pieces, up to the limit.
+    bytes.clear();
+    char chunk[65536];
+    qint64 read = 0;
+    while ((read = ReadUpTo(fd, chunk, sizeof chunk)) > 0) {
+        bytes.append(chunk, qsizetype(read));
+        if (bytes.size() > maxBytes)
+            return FileRead::TooLarge;
+    }
+    return read < 0 ? FileRead::Failed : FileRead::Done;
+}
+
+} // namespace
+
 FileRead ReadFileBytes(const QString &path, QByteArray &bytes, qint64 maxBytes)
 {
     qint64 size = 0;
     const int fd = OpenRegularFile(path, size);
     if (fd < 0)
         return FileRead::NotOpened;
-    QFile file;
-    if (!file.open(fd, QIODevice::ReadOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        return FileRead::NotOpened;
-    }
-    if (size > maxBytes)
-        return FileRead::TooLarge;
-    if (size > 0) {
-        bytes.resize(qsizetype(size));
-        const qint64 read = file.read(bytes.data(), size);
-        bytes.resize(qsizetype(std::max<qint64>(read, 0)));
-    } else {
-        // Files that report no size (under /proc) are read in pieces, up to the limit.
-        bytes.clear();
-        char chunk[65536];
-        qint64 read = 0;
-        while ((read = file.read(chunk, sizeof chunk)) > 0) {
-            bytes.append(chunk, qsizetype(read));
-            if (bytes.size() > maxBytes)
-                return FileRead::TooLarge;
-        }
-    }
-    return file.error() == QFileDevice::NoError ? FileRead::Done : FileRead::Failed;
+    const FileRead result = ReadOpenFile(fd, size, bytes, maxBytes);
+    ::close(fd);
+    return result;
 }
 
 QString DecodeUnicodeText(const QByteArray &bytes)

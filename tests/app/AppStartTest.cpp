@@ -17,12 +17,14 @@
 #include <QStandardPaths>
 #include <chrono>
 #include <cstring>
+#include <functional>
 #include <future>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -95,6 +97,48 @@ TEST_F(AppStartTest, RelativeCommandLinePathOpensTheShow)
     EXPECT_EQ(FirstGroup(), QStringLiteral("Rock"));
     EXPECT_EQ(app->Document()->GetPathName(), QFileInfo(first).absoluteFilePath());
     EXPECT_TRUE(g_pMainFrame->windowTitle().startsWith(QStringLiteral("First.gdk - \\Rock")));
+}
+
+// Runs `act` when the main window is shown at start, between the first and second read.
+class OnMainWindowShown : public QObject
+{
+public:
+    explicit OnMainWindowShown(std::function<void()> act) : m_act(std::move(act))
+    {
+        qApp->installEventFilter(this);
+    }
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && watched == g_pMainFrame && m_act)
+            std::exchange(m_act, nullptr)();
+        return false;
+    }
+
+private:
+    std::function<void()> m_act;
+};
+
+TEST_F(AppStartTest, TheShowNamedByItsFullPathIsReadAgainOnlyWhenItChanged)
+{
+    // The song goes missing once the window is up: a second read would mark it "Not found".
+    {
+        OnMainWindowShown shown([this] { QFile::remove(song); });
+        app = apptest::StartProgram(first);
+    }
+    ASSERT_EQ(FirstGroup(), QStringLiteral("Rock"));
+    EXPECT_EQ(g_Options.m_Groups[0].m_PlayLists[0].m_Songs[0].m_strStatus, QStringLiteral("Found"));
+
+    app.reset();
+    g_Options.ClearShow();
+    {
+        OnMainWindowShown shown([this] {
+            apptest::WriteShow(dir, "First.gdk", {{"Changed", "Set 1", song, "00:01"}});
+        });
+        app = apptest::StartProgram(first);
+    }
+    EXPECT_EQ(FirstGroup(), QStringLiteral("Changed"));
+    EXPECT_EQ(g_Options.m_Groups[0].m_PlayLists[0].m_Songs[0].m_strStatus,
+              QStringLiteral("Not found"));
 }
 
 TEST_F(AppStartTest, RecentFileListHoldsOnlyDocuments)

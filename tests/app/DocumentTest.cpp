@@ -1,5 +1,6 @@
 #include "AppTestSupport.h"
 
+#include "app/ShowReadTask.h"
 #include "infopane/TCGeneralReportsTab.h"
 #include "model/TextHelpers.h"
 #include "playback/TCPlayback.h"
@@ -8,11 +9,16 @@
 #include "views/TCGigdeckView.h"
 #include "views/TCPlayListManagerTreeView.h"
 
+#include <QCloseEvent>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QProgressDialog>
 #include <QPushButton>
+#include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
+#include <utility>
 
 namespace {
 
@@ -107,6 +113,22 @@ TEST_F(CaptionTest, KeepsWhatStandsBeforeTheDash)
         doc.UpdateTitle();
         EXPECT_EQ(doc.Caption(), c.expected);
     }
+}
+
+// A show that takes a while to read: `songs` lines naming the one song, which has a lyric
+// file, in playlists of 100, with unreadable group lists after line 1, in the middle and at
+// the end.
+QString WriteLongShow(const QTemporaryDir &dir, const QString &song, int songs)
+{
+    testsupport::writeFile(dir, "songs/Glasswater.lrc", QByteArray("[00:01.00]Over the glass\r\n"));
+    QString text;
+    for (int n = 0; n < songs; ++n) {
+        if (n == 1 || n == songs / 2)
+            text += QStringLiteral("Absent%1.gdkgl\r\n").arg(n);
+        text += QStringLiteral("\"Rock\" \"Set %1\" \"%2\" 03:00\r\n").arg(n / 100).arg(song);
+    }
+    text += QStringLiteral("Absent%1.gdkgl\r\n").arg(songs);
+    return testsupport::writeFile(dir, "Large.gdk", testsupport::utf16le(text));
 }
 
 // The document inside the running program, with its views.
@@ -293,6 +315,86 @@ TEST_F(DocumentTest, ReaderMessagesAreVisibleAfterOpening)
                              "Bad file type, unable to load the play list file named: Notes.txt",
                              "Play lists must be text files not binary data files"})
         EXPECT_TRUE(text.contains(QLatin1String(line))) << line << "\n" << text.toStdString();
+}
+
+// A long read keeps the window alive and says so, and the show arrives whole, with the
+// readers' messages in the order of the lines that caused them.
+TEST_F(DocumentTest, LongReadShowsProgressAndTheShowArrivesWhole)
+{
+    const int quiet = std::exchange(ShowReadTask::quietMs, 0);
+    const int delay = std::exchange(ShowReadTask::progressDelayMs, 0);
+    const int songs = 20000;
+    const QString large = WriteLongShow(dir, song, songs);
+    const int groups = 4; // Rock and three unreadable group lists
+
+    int ticks = 0;
+    bool progressSeen = false;
+    bool halfBuilt = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        // Another start hands a show over meanwhile: it opens once this one is in.
+        if (ticks++ == 0) {
+            EXPECT_EQ(app->OpenDocumentFile(show), nullptr);
+        }
+        const qsizetype now = g_Options.m_Groups.size();
+        halfBuilt = halfBuilt || (now != 0 && now != groups);
+        for (QWidget *widget : QApplication::topLevelWidgets())
+            progressSeen =
+                progressSeen || (qobject_cast<QProgressDialog *>(widget) && widget->isVisible());
+    });
+    watch.start(1);
+    ASSERT_TRUE(app->OpenDocumentFile(large));
+    watch.stop();
+    ShowReadTask::quietMs = quiet;
+    ShowReadTask::progressDelayMs = delay;
+
+    EXPECT_GT(ticks, 0) << "the UI thread went on while the show was read";
+    EXPECT_TRUE(progressSeen);
+    EXPECT_FALSE(halfBuilt);
+    ASSERT_EQ(g_Options.m_Groups.size(), groups);
+    const TCPlayGroups &rock = g_Options.m_Groups[0];
+    ASSERT_EQ(rock.m_PlayLists.size(), songs / 100);
+    EXPECT_EQ(rock.m_PlayLists[0].m_Songs[0].m_Lyrics.lines.size(), 1);
+    EXPECT_EQ(Rows(), 100);
+    for (QWidget *widget : QApplication::topLevelWidgets())
+        EXPECT_FALSE(qobject_cast<QProgressDialog *>(widget) && widget->isVisible());
+    const QString pane = PaneText();
+    qsizetype at = 0;
+    for (int n : {1, songs / 2, songs}) {
+        const QString line =
+            QStringLiteral("Unable to load play list lists file: Absent%1.gdkgl").arg(n);
+        const qsizetype found = pane.indexOf(line);
+        EXPECT_GT(found, at) << line.toStdString() << "\n" << pane.toStdString();
+        at = found;
+    }
+
+    QElapsedTimer waited;
+    waited.start();
+    while (Rows() != 2 && waited.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    EXPECT_EQ(doc->GetPathName(), QFileInfo(show).absoluteFilePath());
+    EXPECT_EQ(Rows(), 2);
+}
+
+// Closing the window is not user input, so it would reach the window mid-read; it waits for
+// the read, as it would have waited in the queue.
+TEST_F(DocumentTest, CloseAskedForDuringAReadWaitsForIt)
+{
+    const int quiet = std::exchange(ShowReadTask::quietMs, 0);
+    const QString large = WriteLongShow(dir, song, 20000);
+    QWidget window;
+    window.show();
+    bool visibleWhileReading = true;
+    QTimer::singleShot(0, [&] {
+        QCoreApplication::postEvent(&window, new QCloseEvent);
+        QTimer::singleShot(1, [&] { visibleWhileReading = window.isVisible(); });
+    });
+    const ShowReadTask::Result result = ShowReadTask::Run(large, &window);
+    ShowReadTask::quietMs = quiet;
+    EXPECT_TRUE(result.read);
+    EXPECT_TRUE(visibleWhileReading);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(window.isVisible());
 }
 
 // A save that would lose what could not be read, or empty a non-empty file, asks first

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <memory>
 
 using namespace Qt::StringLiterals;
 using testsupport::utf16le;
@@ -264,6 +265,33 @@ TEST_F(LoadLyricsTest, ReloadReplacesLinesButKeepsTagTexts)
     EXPECT_FALSE(LoadLyrics(set, media()));
     EXPECT_TRUE(set.lines.isEmpty());
     EXPECT_EQ(set.album, "Second");
+}
+
+// The line texts of a loaded set share one buffer; copies of the set, lines added later and
+// the lines GetLyricWindow hands out must each stay readable once the set they came from is
+// gone.
+TEST_F(LoadLyricsTest, LineTextsOutliveTheSetTheyCameFrom)
+{
+    lrc("[00:01.00]first line\r\n[00:02.00]second line\r\n");
+    const auto load = [this] {
+        auto set = std::make_unique<TCLyricSet>();
+        EXPECT_TRUE(LoadLyrics(*set, media()));
+        ParseLyricLines(*set, {QStringLiteral("[00:03.00]added")});
+        return set;
+    };
+    auto loaded = load();
+    const TCLyricSet copy = *loaded;
+    loaded = load();
+    QList<TCLyric> window;
+    ASSERT_EQ(GetLyricWindow(*loaded, 1500, 2, window), 0);
+    loaded.reset();
+    const QStringList filler(64, QString(20, u'x')); // likely reuses the freed memory
+    for (const QList<TCLyric> &lines : {copy.lines, window}) {
+        ASSERT_GE(lines.size(), 2);
+        EXPECT_EQ(lines[0].text, "first line");
+        EXPECT_EQ(lines[1].text, "second line");
+    }
+    EXPECT_EQ(copy.lines.value(2).text, "added");
 }
 
 TEST_F(LoadLyricsTest, MediaPathWithoutExtensionAndWithBackslashes)

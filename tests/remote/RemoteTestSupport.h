@@ -8,7 +8,9 @@
 #include "remote/MidiInput.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTest>
 #include <RtMidi.h>
@@ -16,12 +18,32 @@
 #include <memory>
 #include <string>
 #include <sys/prctl.h>
+#include <unistd.h>
 #include <vector>
 
 namespace remotetest {
 
 constexpr int kWaitMs = 10000;
 constexpr int kStopMs = 3000;
+
+// libjack keeps a machine-wide database whose lock a JACK process killed at the wrong moment
+// (as these tests kill servers) leaves held, and every later server and client then waits for
+// ever. While no process has it open it is only a cache, so a stale one is removed.
+inline void ClearStaleJackDatabase()
+{
+    const QString db = QStringLiteral("/dev/shm/jack_db-%1").arg(getuid());
+    if (!QFileInfo::exists(db))
+        return;
+    const QStringList pids = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs);
+    for (const QString &pid : pids) {
+        const QDir fds(QStringLiteral("/proc/%1/fd").arg(pid));
+        for (const QFileInfo &fd : fds.entryInfoList(QDir::System | QDir::Files)) {
+            if (fd.symLinkTarget().startsWith(db))
+                return; // in use
+        }
+    }
+    QDir(db).removeRecursively();
+}
 
 class JackServer
 {
@@ -43,6 +65,7 @@ public:
     void Start()
     {
         // Another program's servers may hold every name for a while: go round until one frees.
+        ClearStaleJackDatabase();
         QElapsedTimer waited;
         waited.start();
         while (!m_bUp && waited.elapsed() < kWaitMs) {
