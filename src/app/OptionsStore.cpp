@@ -70,6 +70,24 @@ void ReadInt(const ProfileFile &file, QLatin1String key, int &member)
     member = file.readInt(OptionKey::Section, key, member);
 }
 
+// The stage screen's switches, all on unless the file says "No".
+struct StageFlag
+{
+    QLatin1String key;
+    bool TCOptions::*member;
+};
+constexpr StageFlag kStageFlags[] = {
+    {OptionKey::LiveViewFullScreen, &TCOptions::m_bLiveViewFullScreen},
+    {OptionKey::FitTypeToWindow, &TCOptions::m_bFitTypeToWindow},
+    {OptionKey::LiveShowSongClock, &TCOptions::m_bLiveShowSongClock},
+    {OptionKey::LiveShowTimeOfDay, &TCOptions::m_bLiveShowTimeOfDay},
+    {OptionKey::LiveShowSetTimeLeft, &TCOptions::m_bLiveShowSetTimeLeft},
+    {OptionKey::LiveShowLyrics, &TCOptions::m_bLiveShowLyrics},
+    {OptionKey::LiveShowNext, &TCOptions::m_bLiveShowNext},
+    {OptionKey::ShowSongNumberColumn, &TCOptions::m_bShowSongNumberColumn},
+    {OptionKey::ShowStatusColumn, &TCOptions::m_bShowStatusColumn},
+};
+
 void WriteFlag(ProfileFile &file, QLatin1String key, bool on)
 {
     file.writeString(OptionKey::Section, key, on ? QStringLiteral("Yes") : QStringLiteral("No"));
@@ -140,6 +158,8 @@ bool LoadOptions(TCOptions &o, const QString &path)
     ReadText(file, LyricsFontTypeName, kDefaultFontFace, o.m_strLyricsFontTypeName);
     ReadNoUnlessYes(file, PlaylistManagerImmediatePlay, QStringLiteral("No"),
                     o.m_bPlaylistManagerImmediatePlay);
+    for (const StageFlag &flag : kStageFlags)
+        ReadYesUnlessNo(file, flag.key, o.*flag.member);
     return true;
 }
 
@@ -222,6 +242,8 @@ bool SaveOptions(const TCOptions &o, const QString &path)
     WriteInt(file, PlayListFontSize, o.m_nPlayListFontSize);
     WriteInt(file, LyricsFontSize, o.m_nLyricsFontSize);
     WriteInt(file, NumberLyricLines, o.m_nNumberLyricLines);
+    for (const StageFlag &flag : kStageFlags)
+        WriteFlag(file, flag.key, o.*flag.member);
     return file.save();
 }
 

@@ -43,6 +43,16 @@ inline constexpr QLatin1String DisableEditing("Disable Editing");
 inline constexpr QLatin1String PlayListFontSize("PlayListFontSize");
 inline constexpr QLatin1String LyricsFontSize("LyricsFontSize");
 inline constexpr QLatin1String NumberLyricLines("NumberLyricLines");
+// The stage screen.
+inline constexpr QLatin1String LiveViewFullScreen("LiveViewFullScreen");
+inline constexpr QLatin1String FitTypeToWindow("FitTypeToWindow");
+inline constexpr QLatin1String LiveShowSongClock("LiveViewShowSongClock");
+inline constexpr QLatin1String LiveShowTimeOfDay("LiveViewShowTimeOfDay");
+inline constexpr QLatin1String LiveShowSetTimeLeft("LiveViewShowSetTimeLeft");
+inline constexpr QLatin1String LiveShowLyrics("LiveViewShowLyrics");
+inline constexpr QLatin1String LiveShowNext("LiveViewShowNext");
+inline constexpr QLatin1String ShowSongNumberColumn("ShowSongNumberColumn");
+inline constexpr QLatin1String ShowStatusColumn("ShowStatusColumn");
 
 inline constexpr QLatin1String MainWindowFrameLayout("MainWindowFrameLayout");
 inline constexpr QLatin1String WindowShowCmd("WindowShowCmd1");

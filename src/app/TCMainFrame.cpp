@@ -2,9 +2,11 @@
 
 #include "app/TCCustomizeDialog.h"
 
+#include "app/LiveViewChrome.h"
 #include "app/OptionsStore.h"
 #include "app/TCGigdeckApp.h"
 #include "app/TCGigdeckDoc.h"
+#include "app/TCLiveViewCommands.h"
 #include "commands/CommandRouter.h"
 #include "infopane/TCGeneralReportsTab.h"
 #include "model/TCOptions.h"
@@ -13,6 +15,7 @@
 #include "res/StringIds.h"
 #include "res/StringTable.h"
 #include "views/TCGigdeckView.h"
+#include "views/TCLiveStage.h"
 #include "views/TCPlayListManagerTreeView.h"
 
 #include <QAction>
@@ -134,7 +137,7 @@ QString RecentEntryText(int index, const QString &path)
 } // namespace
 
 TCMainFrame::TCMainFrame(CommandRouter &router, QWidget *parent)
-    : QMainWindow(parent), m_router(router)
+    : QMainWindow(parent), m_router(router), m_pChrome(std::make_unique<LiveViewChrome>(*this))
 {
     g_pMainFrame = this;
     setObjectName(QStringLiteral("MainFrame"));
@@ -152,7 +155,8 @@ TCMainFrame::TCMainFrame(CommandRouter &router, QWidget *parent)
         setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, area.size() * 0.9, area));
     }
 
-    setCentralWidget(new TCGigdeckView(this));
+    // The playlist view, with the stage panel beside it in live view.
+    setCentralWidget(new TCLiveStage(new TCGigdeckView, this));
 
     m_router.SetFrameTarget(this, this);
     addActions(m_router.Actions()); // the keys work wherever the focus is in this window
@@ -350,6 +354,7 @@ void TCMainFrame::BuildCommandMap()
         if (customizeDialog)
             customizeDialog(*this);
     });
+    InstallLiveViewCommands(m_CommandMap, *m_pChrome);
 }
 
 // ---- Menus filled at run time
@@ -465,6 +470,14 @@ void TCMainFrame::ToggleLiveViewMode()
         CloseAllPanes();
     else
         ShowAllPanes();
+    ApplyLiveViewLook();
+}
+
+void TCMainFrame::ApplyLiveViewLook()
+{
+    m_pChrome->Apply();
+    if (auto *stage = qobject_cast<TCLiveStage *>(centralWidget()))
+        stage->ApplyOptions();
 }
 
 // ---- Dropped files
@@ -554,6 +567,8 @@ void TCMainFrame::closeEvent(QCloseEvent *event)
     // The stored layout holds the panes open; live view closes them again at the next start.
     if (g_Options.m_bLiveViewMode)
         ShowAllPanes();
+    // The bars and the window state are saved as they are outside live view.
+    m_pChrome->Restore();
     SaveLayout();
     SaveWindowPlacement(this, OptionKey::MainWindowFrameLayout);
     // After a reset the file is deleted instead, which also reads as false.

@@ -12,8 +12,10 @@
 #include <QHash>
 #include <QMainWindow>
 #include <functional>
+#include <memory>
 
 class CommandRouter;
+class LiveViewChrome;
 class QDockWidget;
 class QLabel;
 class QMenu;
@@ -59,6 +61,9 @@ public:
     void ShowAllPanes();
     void CloseAllPanes();
     void ToggleLiveViewMode();
+    // Full screen without bars while live view and its full-screen option are on.
+    void ApplyLiveViewLook();
+    LiveViewChrome &Chrome() const { return *m_pChrome; }
 
     // Files dropped on the window, as local paths in the order given.
     void DropFiles(const QStringList &paths);
@@ -96,6 +101,7 @@ private:
     void ApplyCreatedPaneSizes();
 
     CommandRouter &m_router;
+    std::unique_ptr<LiveViewChrome> m_pChrome;
     QTimeEdit *m_ctlRepeatStart = nullptr;
     QTimeEdit *m_ctlRepeatEnd = nullptr;
     QLabel *m_pKeySummary = nullptr;

@@ -107,6 +107,17 @@ constexpr int MediaFileTypes = 32880;
 constexpr int PlayListFontSize = 32877;
 constexpr int LyricsFontSize = 32960;
 constexpr int NumberLyricLines = 32961;
+
+// The stage screen (View > Live View)
+constexpr int LiveViewFullScreen = 33170;
+constexpr int FitTypeToWindow = 33171;
+constexpr int LiveShowSongClock = 33172;
+constexpr int LiveShowTimeOfDay = 33173;
+constexpr int LiveShowSetTimeLeft = 33174;
+constexpr int LiveShowLyrics = 33175;
+constexpr int LiveShowNext = 33176;
+constexpr int ShowSongNumberColumn = 33177;
+constexpr int ShowStatusColumn = 33178;
 } // namespace Cmd
 
 // Menu resources other than the main menu.

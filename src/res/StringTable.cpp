@@ -168,6 +168,17 @@ QString LoadString(int id)
         {32878, QStringLiteral("Set display to live view mode")},
         {32880, QStringLiteral("Allowed Media File Types")},
         {32877, QStringLiteral("Playlist Font Size")},
+
+        // Status prompts of the stage screen's options
+        {33170, QStringLiteral("Live view fills the whole screen")},
+        {33171, QStringLiteral("In live view the playlist's type fits the window")},
+        {33172, QStringLiteral("Show the song's elapsed and remaining time in live view")},
+        {33173, QStringLiteral("Show the time of day in live view")},
+        {33174, QStringLiteral("Show the time left of the set in live view")},
+        {33175, QStringLiteral("Show the lyric lines in live view")},
+        {33176, QStringLiteral("Show the song that starts next in live view")},
+        {33177, QStringLiteral("Show the Song # column")},
+        {33178, QStringLiteral("Show the Status column")},
     };
     return table.value(id);
 }

@@ -249,7 +249,16 @@ TEST(CommandTable, CheckableCommands)
                                 4002,
                                 4003,
                                 4004,
-                                Cmd::ViewStatusBar};
+                                Cmd::ViewStatusBar,
+                                Cmd::LiveViewFullScreen,
+                                Cmd::FitTypeToWindow,
+                                Cmd::LiveShowSongClock,
+                                Cmd::LiveShowTimeOfDay,
+                                Cmd::LiveShowSetTimeLeft,
+                                Cmd::LiveShowLyrics,
+                                Cmd::LiveShowNext,
+                                Cmd::ShowSongNumberColumn,
+                                Cmd::ShowStatusColumn};
     EXPECT_EQ(checkable, expected);
 }
 

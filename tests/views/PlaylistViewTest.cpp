@@ -159,9 +159,11 @@ TEST_F(PlaylistViewTest, ConstructionSetsProgramPointerColumnsAndTimer)
     const QStringList headers = {" ", "Song #", "Status", "Song Time", "Play List"};
     const int widths[] = {64, 64, 96, 96, 1024};
     ASSERT_EQ(model().columnCount(), 5);
+    // The initial widths, or wider where a header needs more room in the list's type.
     for (int c = 0; c < 5; ++c) {
         EXPECT_EQ(model().headerData(c, Qt::Horizontal).toString(), headers[c]);
-        EXPECT_EQ(view->columnWidth(c), widths[c]) << c;
+        EXPECT_GE(view->columnWidth(c), widths[c]) << c;
+        EXPECT_LE(view->columnWidth(c), widths[c] * 5 / 4) << c;
     }
     view.reset();
     EXPECT_EQ(g_pView, nullptr);
@@ -261,9 +263,12 @@ TEST_F(PlaylistViewTest, ColourOptions)
     // Below the last row the list is the same colour as the rows.
     EXPECT_EQ(view->palette().color(QPalette::Base), kWhite);
 
+    // On white the marks take the light scheme's darker shades of the same meanings.
     g_Options.m_bDynamicPlayColours = true;
     view->RefreshPlayMarks();
-    EXPECT_EQ(textColour(0), kRed);
+    EXPECT_EQ(textColour(0), QColor(190, 0, 0));
+    EXPECT_EQ(textColour(1), QColor(0, 120, 0));
+    EXPECT_EQ(textColour(2), QColor(170, 85, 0));
     EXPECT_EQ(textColour(3), kBlack);
 }
 

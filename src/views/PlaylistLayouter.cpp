@@ -1,0 +1,200 @@
+#include "views/PlaylistLayouter.h"
+
+#include "model/TCOptions.h"
+#include "views/LiveLayout.h"
+#include "views/PlaylistRowDelegate.h"
+#include "views/PlaylistTableModel.h"
+#include "views/TCGigdeckView.h"
+
+#include <QEvent>
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QSet>
+#include <QTimer>
+
+namespace {
+
+constexpr int kFixedColumns = PlaylistTableModel::FileColumn; // note, number, status, time
+
+QString CssColour(Colour c)
+{
+    return PlaylistTableModel::ToQColor(c).name();
+}
+
+// A shade of the background towards the text, for the header band and its rule.
+QString Blend(Colour background, Colour text, double share)
+{
+    const QColor b = PlaylistTableModel::ToQColor(background);
+    const QColor t = PlaylistTableModel::ToQColor(text);
+    const auto mix = [share](int x, int y) { return int(x + (y - x) * share); };
+    return QColor(mix(b.red(), t.red()), mix(b.green(), t.green()), mix(b.blue(), t.blue())).name();
+}
+
+} // namespace
+
+PlaylistLayouter::PlaylistLayouter(TCGigdeckView *view) : QObject(view), m_pView(view)
+{
+    view->setItemDelegate(new PlaylistRowDelegate(view));
+    view->setTextElideMode(Qt::ElideMiddle);
+    view->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    QHeaderView *header = view->horizontalHeader();
+    header->setStretchLastSection(true);
+    header->setMinimumSectionSize(8);
+    header->setTextElideMode(Qt::ElideMiddle);
+    for (int c = 0; c < kFixedColumns; ++c)
+        m_UserWidths.append(view->columnWidth(c)); // the initial or the loaded widths
+
+    connect(header, &QHeaderView::sectionResized, this, [this](int column, int, int size) {
+        // Only a drag by the user counts; the widths set here come with m_bApplying set.
+        if (!m_bApplying && column < kFixedColumns)
+            m_UserWidths[column] = size;
+    });
+    QAbstractItemModel *model = view->model();
+    connect(model, &QAbstractItemModel::modelReset, this, &PlaylistLayouter::ScheduleApply);
+    connect(model, &QAbstractItemModel::dataChanged, this, &PlaylistLayouter::ScheduleApply);
+    connect(model, &QAbstractItemModel::headerDataChanged, this, &PlaylistLayouter::ScheduleApply);
+    view->installEventFilter(this);
+    Apply();
+}
+
+void PlaylistLayouter::ScheduleApply()
+{
+    if (m_bScheduled)
+        return;
+    m_bScheduled = true;
+    QTimer::singleShot(0, this, [this] {
+        m_bScheduled = false;
+        Apply();
+    });
+}
+
+bool PlaylistLayouter::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_pView && !m_bApplying) {
+        switch (event->type()) {
+        case QEvent::Resize:
+        case QEvent::FontChange:
+        case QEvent::PaletteChange:
+        case QEvent::Show:
+            ScheduleApply();
+            break;
+        default:
+            break;
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+bool PlaylistLayouter::IsFitting() const
+{
+    return g_Options.m_bLiveViewMode && g_Options.m_bFitTypeToWindow;
+}
+
+LiveLayout::FixedColumns PlaylistLayouter::Columns() const
+{
+    const PlaylistTableModel *model = m_pView->TableModel();
+    LiveLayout::FixedColumns columns;
+    for (int c = 0; c < kFixedColumns; ++c) {
+        columns.headers.append(model->headerData(c, Qt::Horizontal).toString());
+        columns.shown.append(!m_pView->isColumnHidden(c));
+        // Distinct texts only: statuses and times repeat, and numbers grow only in length.
+        QSet<QString> seen;
+        QStringList texts;
+        for (int row = 0; row < model->rowCount(); ++row) {
+            const QString text = model->CellText(row, c);
+            if (!seen.contains(text)) {
+                seen.insert(text);
+                texts.append(text);
+            }
+        }
+        columns.texts.append(texts);
+    }
+    return columns;
+}
+
+int PlaylistLayouter::FittedPointSize() const
+{
+    const int width = m_pView->width() - 2 * m_pView->frameWidth();
+    const int height = m_pView->height() - 2 * m_pView->frameWidth();
+    return LiveLayout::FitPointSize(g_Options.m_strPlayListFontTypeName, width, height, Columns());
+}
+
+void PlaylistLayouter::Apply()
+{
+    if (m_bApplying)
+        return;
+    m_bApplying = true;
+    // A layout saved by an older version may not stretch the file name.
+    m_pView->horizontalHeader()->setStretchLastSection(true);
+    m_pView->setColumnHidden(PlaylistTableModel::SongNumberColumn,
+                             !g_Options.m_bShowSongNumberColumn);
+    m_pView->setColumnHidden(PlaylistTableModel::StatusColumn, !g_Options.m_bShowStatusColumn);
+    ApplyTypeSize();
+    FitColumns();
+    ApplyHeaderLook();
+    KeepCurrentInView();
+    m_bApplying = false;
+}
+
+void PlaylistLayouter::ApplyTypeSize()
+{
+    // Outside fit-to-window the size is whatever SetListFont was given last; leaving it
+    // goes back to the option's size.
+    if (IsFitting() || m_bFitted) {
+        const int points = IsFitting() ? FittedPointSize() : g_Options.m_nPlayListFontSize;
+        m_bFitted = IsFitting();
+        const QFont wanted = LiveLayout::ListFont(g_Options.m_strPlayListFontTypeName, points);
+        if (m_pView->ListFont() != wanted)
+            m_pView->SetListFont(g_Options.m_strPlayListFontTypeName, points);
+    }
+    m_pView->horizontalHeader()->setFixedHeight(LiveLayout::HeaderHeight(m_pView->ListFont()));
+}
+
+void PlaylistLayouter::FitColumns()
+{
+    const QList<int> fitted = LiveLayout::FixedColumnWidths(m_pView->ListFont(), Columns());
+    for (int c = 0; c < kFixedColumns; ++c) {
+        if (m_pView->isColumnHidden(c))
+            continue;
+        // A wider width the user chose stays, except where the type follows the window.
+        const int width = IsFitting() ? fitted.at(c) : std::max(fitted.at(c), m_UserWidths.at(c));
+        if (m_pView->columnWidth(c) != width)
+            m_pView->setColumnWidth(c, width);
+    }
+}
+
+void PlaylistLayouter::RestoreUserWidths()
+{
+    m_bApplying = true;
+    for (int c = 0; c < kFixedColumns; ++c) {
+        if (m_UserWidths.at(c) > 0)
+            m_pView->setColumnWidth(c, m_UserWidths.at(c));
+    }
+    m_bApplying = false;
+}
+
+void PlaylistLayouter::ApplyHeaderLook()
+{
+    const Colour bg = g_Options.m_crBackground;
+    const Colour text = g_Options.m_crText;
+    const QString style =
+        QStringLiteral("QHeaderView { background: %1; border: none; }"
+                       "QHeaderView::section { background: %1; color: %2; border: none;"
+                       " border-bottom: 2px solid %3; padding-left: 6px; }")
+            .arg(Blend(bg, text, 0.14), CssColour(text), Blend(bg, text, 0.45));
+    if (style == m_strHeaderStyle)
+        return;
+    m_strHeaderStyle = style;
+    m_pView->horizontalHeader()->setStyleSheet(style);
+}
+
+void PlaylistLayouter::KeepCurrentInView()
+{
+    if (!g_Options.m_bLiveViewMode)
+        return;
+    const int current = m_pView->m_nCurrentRow;
+    if (current < 0 || current >= m_pView->TableModel()->rowCount())
+        return;
+    // The current song stays the third row, with the two before it above.
+    m_pView->verticalScrollBar()->setValue(std::max(0, current - LiveLayout::kRowsBefore));
+}
