@@ -7,6 +7,7 @@
 #include "app/TCGigdeckApp.h"
 #include "app/TCGigdeckDoc.h"
 #include "app/TCLiveViewCommands.h"
+#include "app/ToolbarIcons.h"
 #include "commands/CommandRouter.h"
 #include "infopane/TCGeneralReportsTab.h"
 #include "model/TCOptions.h"
@@ -74,41 +75,6 @@ int PaneTitleId(int paneId)
     default:
         return Ids::InformationPaneTitle;
     }
-}
-
-// A button image for a command the icon theme does not know: its initials on a tile, so the
-// toolbars keep their shape instead of turning into rows of long texts.
-QIcon GeneratedIcon(const QString &label)
-{
-    QString initials;
-    for (const QString &word : label.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-        if (word.at(0).isLetterOrNumber())
-            initials += word.at(0).toUpper();
-        if (initials.size() == 2)
-            break;
-    }
-    if (initials.isEmpty())
-        initials = QStringLiteral("?");
-    QIcon icon;
-    for (int size : {16, 24, 32}) {
-        QPixmap pixmap(size, size);
-        pixmap.fill(Qt::transparent);
-        QPainter painter(&pixmap);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const QColor tile = QColor::fromHsv(int(qHash(label) % 360), 110, 150);
-        painter.setBrush(tile);
-        painter.setPen(tile.darker(130));
-        painter.drawRoundedRect(QRectF(0.5, 0.5, size - 1, size - 1), size / 5.0, size / 5.0);
-        QFont font = painter.font();
-        font.setBold(true);
-        font.setPixelSize(initials.size() == 1 ? size * 2 / 3 : size / 2);
-        painter.setFont(font);
-        painter.setPen(Qt::white);
-        painter.drawText(QRect(0, 0, size, size), Qt::AlignCenter, initials);
-        painter.end();
-        icon.addPixmap(pixmap);
-    }
-    return icon;
 }
 
 QTime TimeOfSeconds(int seconds)
@@ -233,19 +199,24 @@ void TCMainFrame::CreateToolBars()
         auto *bar = new QToolBar(info.caption, this);
         bar->setObjectName(QStringLiteral("ToolBar%1").arg(info.id));
         bar->setIconSize(info.id == 140 ? QSize(24, 24) : QSize(20, 20));
+        bar->setStyleSheet(ToolbarIcons::CheckedButtonStyle());
         for (int id : info.buttons) {
             if (id == 0) {
                 bar->addSeparator();
             } else if (id == Cmd::RepeatStartControl || id == Cmd::RepeatEndControl) {
                 bar->addWidget(CreateRepeatControl(id));
             } else if (QAction *action = m_router.Action(id)) {
-                if (action->icon().isNull())
-                    action->setIcon(GeneratedIcon(action->iconText()));
+                ToolbarIcons::Dress(action, id);
                 bar->addAction(action);
             }
         }
         addToolBar(info.area, bar);
         m_ToolBars.insert(info.id, bar);
+    }
+    // Every toggle shows a tick in the menus, also those on no toolbar.
+    for (QAction *action : m_router.Actions()) {
+        if (action->isCheckable())
+            action->setIconVisibleInMenu(false);
     }
 }
 

@@ -22,9 +22,18 @@ int RowHeight(const QFont &font)
     return lineHeight + lineHeight / 4 + 2;
 }
 
-int HeaderHeight(const QFont &font)
+QFont HeaderFont(const QFont &listFont)
 {
-    return QFontMetrics(font).height() + 10;
+    QFont font = listFont;
+    const int points = listFont.pointSize();
+    if (points > 20)
+        font.setPointSize(std::max(20, points * 3 / 5));
+    return font;
+}
+
+int HeaderHeight(const QFont &listFont)
+{
+    return QFontMetrics(HeaderFont(listFont)).height() + 10;
 }
 
 int IconSize(const QFont &font)
@@ -35,7 +44,7 @@ int IconSize(const QFont &font)
 int ColumnWidthFor(const QFont &font, const QString &header, const QStringList &texts)
 {
     const QFontMetrics metrics(font);
-    int widest = metrics.horizontalAdvance(header);
+    int widest = QFontMetrics(HeaderFont(font)).horizontalAdvance(header);
     for (const QString &text : texts)
         widest = std::max(widest, metrics.horizontalAdvance(text));
     return widest + CellPadding(font);

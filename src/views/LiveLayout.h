@@ -28,10 +28,13 @@ constexpr double kMaxFixedShare = 0.55;
 // little air.
 int CellPadding(const QFont &font);
 int RowHeight(const QFont &font);
-int HeaderHeight(const QFont &font);
+// The header band's font: the list's up to 20 points, three fifths of it from 34 points on
+// (the rows are what must read from afar; the column captions only label them).
+QFont HeaderFont(const QFont &listFont);
+int HeaderHeight(const QFont &listFont);
 int IconSize(const QFont &font);
 
-// Width that shows the header and every text whole in `font`.
+// Width that shows the header (in the header font) and every text whole in the list's `font`.
 int ColumnWidthFor(const QFont &font, const QString &header, const QStringList &texts);
 
 // The font of the playlist at `points` in `face` (0 or less: the face's default size).

@@ -37,8 +37,9 @@ PlaylistLayouter::PlaylistLayouter(TCGigdeckView *view) : QObject(view), m_pView
     view->setItemDelegate(new PlaylistRowDelegate(view));
     view->setTextElideMode(Qt::ElideMiddle);
     view->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    // The file name elides instead; nothing is left to scroll sideways to.
+    view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     QHeaderView *header = view->horizontalHeader();
-    header->setStretchLastSection(true);
     header->setMinimumSectionSize(8);
     header->setTextElideMode(Qt::ElideMiddle);
     for (int c = 0; c < kFixedColumns; ++c)
@@ -124,11 +125,16 @@ void PlaylistLayouter::Apply()
     if (m_bApplying)
         return;
     m_bApplying = true;
-    // A layout saved by an older version may not stretch the file name.
-    m_pView->horizontalHeader()->setStretchLastSection(true);
+    // The file name takes the rest (also over a layout saved by an older version).
+    QHeaderView *header = m_pView->horizontalHeader();
+    if (header->sectionResizeMode(PlaylistTableModel::FileColumn) != QHeaderView::Stretch)
+        header->setSectionResizeMode(PlaylistTableModel::FileColumn, QHeaderView::Stretch);
     m_pView->setColumnHidden(PlaylistTableModel::SongNumberColumn,
                              !g_Options.m_bShowSongNumberColumn);
     m_pView->setColumnHidden(PlaylistTableModel::StatusColumn, !g_Options.m_bShowStatusColumn);
+    // In live view the current song is kept in view; a scroll bar would only take room.
+    m_pView->setVerticalScrollBarPolicy(g_Options.m_bLiveViewMode ? Qt::ScrollBarAlwaysOff
+                                                                  : Qt::ScrollBarAsNeeded);
     ApplyTypeSize();
     FitColumns();
     ApplyHeaderLook();
@@ -147,7 +153,11 @@ void PlaylistLayouter::ApplyTypeSize()
         if (m_pView->ListFont() != wanted)
             m_pView->SetListFont(g_Options.m_strPlayListFontTypeName, points);
     }
-    m_pView->horizontalHeader()->setFixedHeight(LiveLayout::HeaderHeight(m_pView->ListFont()));
+    QHeaderView *header = m_pView->horizontalHeader();
+    const QFont headerFont = LiveLayout::HeaderFont(m_pView->ListFont());
+    if (header->font() != headerFont)
+        header->setFont(headerFont);
+    header->setFixedHeight(LiveLayout::HeaderHeight(m_pView->ListFont()));
 }
 
 void PlaylistLayouter::FitColumns()

@@ -30,11 +30,12 @@ Colour VoiceColour(int kind)
     const bool whiteOnBlack = g_Options.m_bWhiteOnBlack;
     switch (kind) {
     case 1:
-        return whiteOnBlack ? Rgb(0, 255, 0) : Rgb(0, 0, 255);
+        return whiteOnBlack ? Rgb(0, 255, 0) : Rgb(0, 0, 230);
     case 2:
         return whiteOnBlack ? Rgb(255, 192, 203) : Rgb(255, 0, 0);
     case 3:
-        return Rgb(255, 165, 0);
+        // The duet's orange is kept on black; on white a deeper shade of it reads.
+        return whiteOnBlack ? Rgb(255, 165, 0) : Rgb(200, 105, 0);
     default:
         return g_Options.m_crText;
     }

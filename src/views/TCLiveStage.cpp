@@ -95,6 +95,10 @@ void TCLiveStage::Refresh()
         ApplyOptions();
         return;
     }
+    if (m_bShownWhiteOnBlack != g_Options.m_bWhiteOnBlack) {
+        m_bShownWhiteOnBlack = g_Options.m_bWhiteOnBlack;
+        m_pPanel->update();
+    }
     NoticeFailure();
     const LiveState state = ReadState();
     NoticeVolume(state.volume);

@@ -49,6 +49,7 @@ private:
     TCLivePanel *m_pPanel;
     QTimer m_refreshTimer;
     bool m_bShownLive = false;
+    bool m_bShownWhiteOnBlack = true;
     // Pause is told by a position that stands still while a song is under way.
     double m_dLastPosition = -1.0;
     QElapsedTimer m_positionStill;

@@ -159,12 +159,17 @@ TEST_F(PlaylistViewTest, ConstructionSetsProgramPointerColumnsAndTimer)
     const QStringList headers = {" ", "Song #", "Status", "Song Time", "Play List"};
     const int widths[] = {64, 64, 96, 96, 1024};
     ASSERT_EQ(model().columnCount(), 5);
-    // The initial widths, or wider where a header needs more room in the list's type.
-    for (int c = 0; c < 5; ++c) {
+    // The initial widths, or wider where a header needs more room in the list's type; the
+    // file name takes what the others leave.
+    int fixed = 0;
+    for (int c = 0; c < 4; ++c) {
         EXPECT_EQ(model().headerData(c, Qt::Horizontal).toString(), headers[c]);
         EXPECT_GE(view->columnWidth(c), widths[c]) << c;
         EXPECT_LE(view->columnWidth(c), widths[c] * 5 / 4) << c;
+        fixed += view->columnWidth(c);
     }
+    EXPECT_EQ(model().headerData(4, Qt::Horizontal).toString(), headers[4]);
+    EXPECT_EQ(view->columnWidth(4), view->viewport()->width() - fixed);
     view.reset();
     EXPECT_EQ(g_pView, nullptr);
 }
@@ -525,16 +530,16 @@ TEST_F(PlaylistViewTest, RightButtonOpensTheMenuAndKeepsTheSelection)
 
 TEST_F(PlaylistViewTest, ColumnWidthsComeBackOnlyWithLoadLastWindowState)
 {
-    view->setColumnWidth(PlaylistTableModel::FileColumn, 500);
+    view->setColumnWidth(PlaylistTableModel::StatusColumn, 250);
     view.reset(); // saves
 
     view = std::make_unique<RecordingView>();
-    EXPECT_EQ(view->columnWidth(PlaylistTableModel::FileColumn), 500);
+    EXPECT_EQ(view->columnWidth(PlaylistTableModel::StatusColumn), 250);
 
     view.reset();
     g_Options.m_bLoadLastWindowState = false;
     view = std::make_unique<RecordingView>();
-    EXPECT_EQ(view->columnWidth(PlaylistTableModel::FileColumn), 1024);
+    EXPECT_EQ(view->columnWidth(PlaylistTableModel::StatusColumn), 96);
 }
 
 TEST_F(PlaylistViewTest, ListFontSizesListHeaderAndRows)
