@@ -93,6 +93,12 @@ CWMPHost::CWMPHost(std::unique_ptr<MediaPlayer> player, QWidget *parent)
     m_barPosition->setValue(0);
     display->addWidget(m_barPosition);
 
+    // The volume, so that a step on F8/F9 (or a pedal) is seen to have landed.
+    m_lblVolume = new QLabel(m_wndDisplay);
+    m_lblVolume->setObjectName(QStringLiteral("volume"));
+    m_lblVolume->setAlignment(Qt::AlignCenter);
+    display->addWidget(m_lblVolume);
+
     layout->addWidget(m_wndDisplay, 1);
 
     m_lblNoPlayer->setVisible(!m_pPlayer);
@@ -119,6 +125,7 @@ void CWMPHost::Refresh()
     ShowFileName();
     m_lblFileName->setToolTip(url);
     m_lblElapsed->setText(FormatSeconds(elapsed_s));
+    ShowVolume(m_pPlayer->volume());
     if (duration_s > 0) {
         m_lblRemaining->setText(QLatin1Char('-') + FormatSeconds(qMax(0, duration_s - elapsed_s)));
         // Tenths, so that a short song's bar still moves smoothly.
@@ -129,6 +136,23 @@ void CWMPHost::Refresh()
         m_lblRemaining->setText(kNoTime); // no media, or its length is not known yet
         m_barPosition->setRange(0, 1);
         m_barPosition->setValue(0);
+    }
+}
+
+// A change is shown in bold for a moment, then the volume stays in plain type.
+void CWMPHost::ShowVolume(int volume)
+{
+    if (volume != m_nShownVolume) {
+        if (m_nShownVolume >= 0)
+            m_volumeChanged.start();
+        m_nShownVolume = volume;
+        m_lblVolume->setText(QStringLiteral("Volume %1").arg(volume));
+    }
+    const bool recent = m_volumeChanged.isValid() && m_volumeChanged.elapsed() < kVolumeNoticeMs;
+    QFont font = m_lblVolume->font();
+    if (font.bold() != recent) {
+        font.setBold(recent);
+        m_lblVolume->setFont(font);
     }
 }
 

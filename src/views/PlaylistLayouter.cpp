@@ -8,6 +8,8 @@
 
 #include <QEvent>
 #include <QHeaderView>
+#include <QIcon>
+#include <QPainter>
 #include <QScrollBar>
 #include <QSet>
 #include <QTimer>
@@ -15,11 +17,6 @@
 namespace {
 
 constexpr int kFixedColumns = PlaylistTableModel::FileColumn; // note, number, status, time
-
-QString CssColour(Colour c)
-{
-    return PlaylistTableModel::ToQColor(c).name();
-}
 
 // A shade of the background towards the text, for the header band and its rule.
 QString Blend(Colour background, Colour text, double share)
@@ -55,6 +52,7 @@ PlaylistLayouter::PlaylistLayouter(TCGigdeckView *view) : QObject(view), m_pView
     connect(model, &QAbstractItemModel::dataChanged, this, &PlaylistLayouter::ScheduleApply);
     connect(model, &QAbstractItemModel::headerDataChanged, this, &PlaylistLayouter::ScheduleApply);
     view->installEventFilter(this);
+    header->viewport()->installEventFilter(this);
     Apply();
 }
 
@@ -71,6 +69,10 @@ void PlaylistLayouter::ScheduleApply()
 
 bool PlaylistLayouter::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_pView->horizontalHeader()->viewport() && event->type() == QEvent::Paint) {
+        PaintHeader();
+        return true;
+    }
     if (watched == m_pView && !m_bApplying) {
         switch (event->type()) {
         case QEvent::Resize:
@@ -185,17 +187,43 @@ void PlaylistLayouter::RestoreUserWidths()
 
 void PlaylistLayouter::ApplyHeaderLook()
 {
+    m_pView->horizontalHeader()->viewport()->update();
+}
+
+// The header band in the scheme's colours across the whole width, each caption elided in the
+// middle where it must be, so that a playlist's total at the end of its caption stays.
+void PlaylistLayouter::PaintHeader()
+{
+    QHeaderView *header = m_pView->horizontalHeader();
+    QWidget *viewport = header->viewport();
+    QPainter p(viewport);
     const Colour bg = g_Options.m_crBackground;
     const Colour text = g_Options.m_crText;
-    const QString style =
-        QStringLiteral("QHeaderView { background: %1; border: none; }"
-                       "QHeaderView::section { background: %1; color: %2; border: none;"
-                       " border-bottom: 2px solid %3; padding-left: 6px; }")
-            .arg(Blend(bg, text, 0.14), CssColour(text), Blend(bg, text, 0.45));
-    if (style == m_strHeaderStyle)
-        return;
-    m_strHeaderStyle = style;
-    m_pView->horizontalHeader()->setStyleSheet(style);
+    p.fillRect(viewport->rect(), QColor(Blend(bg, text, 0.14)));
+    const int rule = std::max(2, viewport->height() / 20);
+    p.fillRect(QRect(0, viewport->height() - rule, viewport->width(), rule),
+               QColor(Blend(bg, text, 0.45)));
+    p.setFont(header->font());
+    p.setPen(PlaylistTableModel::ToQColor(text));
+    const QFontMetrics metrics(header->font());
+    const QAbstractItemModel *model = m_pView->model();
+    for (int c = 0; c < model->columnCount(); ++c) {
+        if (header->isSectionHidden(c))
+            continue;
+        const QRect section(header->sectionViewportPosition(c), 0, header->sectionSize(c),
+                            viewport->height() - rule);
+        const QRect room = section.adjusted(6, 0, -6, 0);
+        if (c == PlaylistTableModel::NoteColumn) {
+            const int size = std::min(LiveLayout::IconSize(header->font()), room.height());
+            const QIcon icon =
+                model->headerData(c, Qt::Horizontal, Qt::DecorationRole).value<QIcon>();
+            icon.paint(&p, QRect(room.left(), room.top() + (room.height() - size) / 2, size, size));
+            continue;
+        }
+        const QString caption = model->headerData(c, Qt::Horizontal).toString();
+        p.drawText(room, int(Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine),
+                   metrics.elidedText(caption, Qt::ElideMiddle, room.width()));
+    }
 }
 
 void PlaylistLayouter::KeepCurrentInView()

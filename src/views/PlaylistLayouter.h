@@ -45,6 +45,7 @@ private:
     void ApplyTypeSize();
     void FitColumns();
     void ApplyHeaderLook();
+    void PaintHeader();
     void KeepCurrentInView();
     void ScheduleApply();
 
@@ -55,5 +56,4 @@ private:
     bool m_bApplying = false;
     bool m_bFitted = false; // the type size shown is a fitted one
     bool m_bScheduled = false;
-    QString m_strHeaderStyle;
 };
