@@ -87,13 +87,17 @@ int FitPointSize(const QString &face, int width, int height, const FixedColumns 
             fixed += w;
         return fixed <= width * kMaxFixedShare;
     };
-    // Taller type never fits where smaller does not, so the first size from the top that
-    // fits is the largest.
-    for (int points = kMaxFitPoints; points > kMinFitPoints; --points) {
-        if (fits(points))
-            return points;
+    // Taller type never fits where smaller does not: a binary search finds the largest.
+    int low = kMinFitPoints; // taken to fit: the floor
+    int high = kMaxFitPoints + 1;
+    while (high - low > 1) {
+        const int middle = (low + high) / 2;
+        if (fits(middle))
+            low = middle;
+        else
+            high = middle;
     }
-    return kMinFitPoints;
+    return low;
 }
 
 int SetTimeLeftSeconds(const TCPlayList &playList, int current, int elapsedSeconds,

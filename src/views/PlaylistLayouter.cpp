@@ -48,9 +48,22 @@ PlaylistLayouter::PlaylistLayouter(TCGigdeckView *view) : QObject(view), m_pView
             m_UserWidths[column] = size;
     });
     QAbstractItemModel *model = view->model();
-    connect(model, &QAbstractItemModel::modelReset, this, &PlaylistLayouter::ScheduleApply);
-    connect(model, &QAbstractItemModel::dataChanged, this, &PlaylistLayouter::ScheduleApply);
-    connect(model, &QAbstractItemModel::headerDataChanged, this, &PlaylistLayouter::ScheduleApply);
+    const auto textsChanged = [this] {
+        m_bColumnsKnown = false;
+        m_bWidthsKnown = false;
+        ScheduleApply();
+    };
+    connect(model, &QAbstractItemModel::modelReset, this, textsChanged);
+    connect(model, &QAbstractItemModel::headerDataChanged, this, textsChanged);
+    connect(
+        model, &QAbstractItemModel::dataChanged, this,
+        [this, textsChanged](const QModelIndex &, const QModelIndex &, const QList<int> &roles) {
+            // A new current song moves the rows; new texts may also widen a column.
+            if (roles.isEmpty() || roles.contains(Qt::DisplayRole))
+                textsChanged();
+            else
+                ScheduleApply();
+        });
     view->installEventFilter(this);
     header->viewport()->installEventFilter(this);
     Apply();
@@ -94,6 +107,19 @@ bool PlaylistLayouter::IsFitting() const
 }
 
 LiveLayout::FixedColumns PlaylistLayouter::Columns() const
+{
+    if (!m_bColumnsKnown) {
+        m_Columns = ReadColumns();
+        m_bColumnsKnown = true;
+    }
+    LiveLayout::FixedColumns columns = m_Columns;
+    columns.shown.clear();
+    for (int c = 0; c < kFixedColumns; ++c)
+        columns.shown.append(!m_pView->isColumnHidden(c));
+    return columns;
+}
+
+LiveLayout::FixedColumns PlaylistLayouter::ReadColumns() const
 {
     const PlaylistTableModel *model = m_pView->TableModel();
     LiveLayout::FixedColumns columns;
@@ -164,7 +190,16 @@ void PlaylistLayouter::ApplyTypeSize()
 
 void PlaylistLayouter::FitColumns()
 {
-    const QList<int> fitted = LiveLayout::FixedColumnWidths(m_pView->ListFont(), Columns());
+    // Measuring every number of a long playlist is what costs; it is done again only for a
+    // new type or new texts.
+    const LiveLayout::FixedColumns columns = Columns();
+    if (!m_bWidthsKnown || m_WidthsFont != m_pView->ListFont() || m_WidthsShown != columns.shown) {
+        m_FittedWidths = LiveLayout::FixedColumnWidths(m_pView->ListFont(), columns);
+        m_WidthsFont = m_pView->ListFont();
+        m_WidthsShown = columns.shown;
+        m_bWidthsKnown = true;
+    }
+    const QList<int> &fitted = m_FittedWidths;
     for (int c = 0; c < kFixedColumns; ++c) {
         if (m_pView->isColumnHidden(c))
             continue;
@@ -187,6 +222,10 @@ void PlaylistLayouter::RestoreUserWidths()
 
 void PlaylistLayouter::ApplyHeaderLook()
 {
+    const QPair<Colour, Colour> colours{g_Options.m_crBackground, g_Options.m_crText};
+    if (colours == m_HeaderColours)
+        return;
+    m_HeaderColours = colours;
     m_pView->horizontalHeader()->viewport()->update();
 }
 

@@ -10,15 +10,15 @@
 // Attached to the view it lays out and owned by it (Qt parent); it follows the view's font,
 // size and rows by itself. UI thread only.
 
+#include "model/TCOptions.h"
+#include "views/LiveLayout.h"
+
+#include <QFont>
 #include <QList>
 #include <QObject>
+#include <QPair>
 
-class QFont;
 class TCGigdeckView;
-
-namespace LiveLayout {
-struct FixedColumns;
-}
 
 class PlaylistLayouter : public QObject
 {
@@ -42,6 +42,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    LiveLayout::FixedColumns ReadColumns() const;
     void ApplyTypeSize();
     void FitColumns();
     void ApplyHeaderLook();
@@ -55,5 +56,13 @@ private:
     QList<int> m_UserWidths;
     bool m_bApplying = false;
     bool m_bFitted = false; // the type size shown is a fitted one
+    // The fixed columns' distinct texts, read again only when texts change.
+    mutable LiveLayout::FixedColumns m_Columns;
+    mutable bool m_bColumnsKnown = false;
+    QList<int> m_FittedWidths;
+    QFont m_WidthsFont;
+    QList<bool> m_WidthsShown;
+    bool m_bWidthsKnown = false;
+    QPair<Colour, Colour> m_HeaderColours{1, 1}; // none shown yet
     bool m_bScheduled = false;
 };

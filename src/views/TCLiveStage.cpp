@@ -100,9 +100,15 @@ void TCLiveStage::Refresh()
         m_pPanel->update();
     }
     NoticeFailure();
+    if (!m_pPanel->isVisible()) {
+        // Outside live view only a later change of the volume is worth noticing.
+        const MediaPlayer *player = PanePlayer();
+        m_nLastVolume = player ? player->volume() : -1;
+        return;
+    }
     const LiveState state = ReadState();
     NoticeVolume(state.volume);
-    if (m_pPanel->isVisible()) {
+    {
         LiveState shown = state;
         shown.showVolume = m_volumeShown.isValid() && m_volumeShown.elapsed() < kVolumeNoticeMs;
         // In a gap between lyric lines the last ones stay, as in the information pane.
