@@ -222,7 +222,8 @@ void TCLivePanel::paintEvent(QPaintEvent *)
                 WrapText(line.text, lyricFont, area.width(), std::min(3, linesLeft));
             p.setFont(lyricFont);
             QColor colour = Q(VoiceColour(line.kind));
-            if (i > 0)
+            // The lines to come a little dimmer on black; on white a paler shade would fade.
+            if (i > 0 && g_Options.m_bWhiteOnBlack)
                 colour.setAlphaF(0.75);
             p.setPen(colour);
             for (const QString &part : wrapped) {
