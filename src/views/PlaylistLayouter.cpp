@@ -51,6 +51,7 @@ PlaylistLayouter::PlaylistLayouter(TCGigdeckView *view) : QObject(view), m_pView
     const auto textsChanged = [this] {
         m_bColumnsKnown = false;
         m_bWidthsKnown = false;
+        m_bFitKnown = false;
         ScheduleApply();
     };
     connect(model, &QAbstractItemModel::modelReset, this, textsChanged);
@@ -126,9 +127,18 @@ LiveLayout::FixedColumns PlaylistLayouter::ReadColumns() const
     for (int c = 0; c < kFixedColumns; ++c) {
         columns.headers.append(model->headerData(c, Qt::Horizontal).toString());
         columns.shown.append(!m_pView->isColumnHidden(c));
-        // Distinct texts only: statuses and times repeat, and numbers grow only in length.
-        QSet<QString> seen;
         QStringList texts;
+        if (c == PlaylistTableModel::SongNumberColumn) {
+            // No number is wider than its length in the widest digit: ten texts stand for
+            // all of them.
+            const int digits = int(QString::number(model->rowCount()).size());
+            for (char d = '0'; d <= '9'; ++d)
+                texts.append(QString(digits, QLatin1Char(d)));
+            columns.texts.append(texts);
+            continue;
+        }
+        // Distinct texts only: statuses and times repeat.
+        QSet<QString> seen;
         for (int row = 0; row < model->rowCount(); ++row) {
             const QString text = model->CellText(row, c);
             if (!seen.contains(text)) {
@@ -143,9 +153,18 @@ LiveLayout::FixedColumns PlaylistLayouter::ReadColumns() const
 
 int PlaylistLayouter::FittedPointSize() const
 {
-    const int width = m_pView->width() - 2 * m_pView->frameWidth();
-    const int height = m_pView->height() - 2 * m_pView->frameWidth();
-    return LiveLayout::FitPointSize(g_Options.m_strPlayListFontTypeName, width, height, Columns());
+    const QSize size(m_pView->width() - 2 * m_pView->frameWidth(),
+                     m_pView->height() - 2 * m_pView->frameWidth());
+    const LiveLayout::FixedColumns columns = Columns();
+    // Known for this size and these texts: the current song moving changes neither.
+    if (m_bFitKnown && m_FitSize == size && m_FitShown == columns.shown)
+        return m_nFitPoints;
+    m_nFitPoints = LiveLayout::FitPointSize(g_Options.m_strPlayListFontTypeName, size.width(),
+                                            size.height(), columns);
+    m_FitSize = size;
+    m_FitShown = columns.shown;
+    m_bFitKnown = true;
+    return m_nFitPoints;
 }
 
 void PlaylistLayouter::Apply()

@@ -17,6 +17,7 @@
 #include <QList>
 #include <QObject>
 #include <QPair>
+#include <QSize>
 
 class TCGigdeckView;
 
@@ -63,6 +64,10 @@ private:
     QFont m_WidthsFont;
     QList<bool> m_WidthsShown;
     bool m_bWidthsKnown = false;
+    mutable QSize m_FitSize;
+    mutable QList<bool> m_FitShown;
+    mutable int m_nFitPoints = 0;
+    mutable bool m_bFitKnown = false;
     QPair<Colour, Colour> m_HeaderColours{1, 1}; // none shown yet
     bool m_bScheduled = false;
 };

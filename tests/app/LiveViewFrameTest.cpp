@@ -8,6 +8,7 @@
 #include "views/TCGigdeckView.h"
 #include "views/TCLiveStage.h"
 
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QTest>
@@ -151,6 +152,50 @@ TEST_F(LiveViewFrameTest, ThePanelShowsTheClocksTheSetTimeLeftTheLyricsAndTheNex
     EXPECT_TRUE(Stage().Panel()->State().showVolume);
     EXPECT_EQ(Stage().Panel()->State().volume, 100 - g_Options.m_nVolumeStep);
     EXPECT_EQ(Stage().Panel()->State().lyrics, state.lyrics);
+}
+
+TEST_F(LiveViewFrameTest, ASizeTypedInLiveViewReplacesTheFittedOne)
+{
+    g_Options.m_bFitTypeToWindow = true;
+    Run(Cmd::LiveViewMode);
+    QApplication::processEvents();
+    testsupport::answerNextModal(
+        [](QDialog *dialog) {
+            dialog->findChild<QLineEdit *>(QStringLiteral("text"))->setText("36");
+        },
+        true);
+    Run(Cmd::PlayListFontSize);
+    QApplication::processEvents();
+    EXPECT_FALSE(g_Options.m_bFitTypeToWindow);
+    EXPECT_EQ(g_pView->ListFont().pointSize(), 36);
+    Run(Cmd::FitTypeToWindow);
+    EXPECT_TRUE(g_Options.m_bFitTypeToWindow);
+    g_Options.m_nPlayListFontSize = 14;
+}
+
+TEST_F(LiveViewFrameTest, ClosingInLiveViewKeepsTheBarsInTheSavedLayoutAndStartsInLiveView)
+{
+    ASSERT_TRUE(frame->close()); // the first close writes the options file
+    app.reset();
+    app = apptest::StartProgram();
+    frame = app->MainFrame();
+    frame->show();
+    Run(Cmd::LiveViewMode);
+    ASSERT_TRUE(frame->close());
+
+    app.reset();
+    app = apptest::StartProgram();
+    frame = app->MainFrame();
+    frame->show();
+    EXPECT_TRUE(g_Options.m_bLiveViewMode);
+    EXPECT_TRUE(frame->windowState() & Qt::WindowFullScreen);
+    EXPECT_TRUE(frame->menuBar()->isHidden());
+    EXPECT_FALSE(AnyToolBarShown());
+    Run(Cmd::LiveViewMode);
+    EXPECT_FALSE(frame->windowState() & Qt::WindowFullScreen);
+    EXPECT_FALSE(frame->menuBar()->isHidden());
+    EXPECT_FALSE(frame->ToolBar(140)->isHidden());
+    EXPECT_FALSE(frame->statusBar()->isHidden());
 }
 
 TEST_F(LiveViewFrameTest, AFileThePlayerCannotPlayIsMarkedInTheList)
