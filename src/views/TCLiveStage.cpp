@@ -11,6 +11,7 @@
 #include "views/SongFailures.h"
 #include "views/TCGigdeckView.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QTime>
 #include <algorithm>
@@ -61,6 +62,10 @@ TCLiveStage::TCLiveStage(TCGigdeckView *view, QWidget *parent)
     // The stage takes the view's focus, so a click beside the list keeps the stage keys.
     setFocusProxy(view);
 
+    // The engine moves on from a file that will not play on the view's timer; looking at the
+    // player just before each of those messages sees the failure before it is cleared.
+    view->installEventFilter(this);
+
     m_refreshTimer.setInterval(kRefreshIntervalMs);
     connect(&m_refreshTimer, &QTimer::timeout, this, &TCLiveStage::Refresh);
     m_refreshTimer.start();
@@ -72,6 +77,13 @@ TCLiveStage::~TCLiveStage()
 {
     if (g_pStage == this)
         g_pStage = nullptr;
+}
+
+bool TCLiveStage::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_pView && event->type() == QEvent::Timer)
+        NoticeFailure();
+    return QWidget::eventFilter(watched, event);
 }
 
 TCLiveStage *TCLiveStage::Instance()

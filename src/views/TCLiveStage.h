@@ -41,6 +41,9 @@ public:
     static constexpr int kRefreshIntervalMs = 200;
     static constexpr int kVolumeNoticeMs = 2000;
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void NoticeFailure();
     void NoticeVolume(int volume);

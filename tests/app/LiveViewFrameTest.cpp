@@ -17,6 +17,23 @@
 
 namespace {
 
+// Runs a step on each timer message of the object it filters, before the object sees it.
+class TimerHook : public QObject
+{
+public:
+    // `step` says when it has done its work; it is not called after that.
+    explicit TimerHook(std::function<bool()> step) : m_step(std::move(step)) {}
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Timer && m_step && m_step())
+            m_step = nullptr;
+        return false;
+    }
+
+private:
+    std::function<bool()> m_step;
+};
+
 // The program in live view over a show of four songs played by a player with a virtual clock.
 class LiveViewFrameTest : public ::testing::Test
 {
@@ -200,11 +217,23 @@ TEST_F(LiveViewFrameTest, ClosingInLiveViewKeepsTheBarsInTheSavedLayoutAndStarts
 
 TEST_F(LiveViewFrameTest, AFileThePlayerCannotPlayIsMarkedInTheList)
 {
+    // Auto play moves on from it on the engine's next tick, which clears the player's error;
+    // here the failure shows just before that tick, as it may with a real player.
+    g_Options.m_bAutoPlayPlayList = true;
     player->addCorrupt(songs.at(2));
+    player->setLoadDelay(100);
     g_Options.SetCurrentSongIndex(2);
     Run(Cmd::LoadSong);
-    player->advance(100);
-    Stage().Refresh();
+    TimerHook hook([this] {
+        if (g_pView->m_nTimerCount != 2) // the message that runs the engine
+            return false;
+        player->advance(100);
+        return true;
+    });
+    g_pView->installEventFilter(&hook);
+    EXPECT_TRUE(QTest::qWaitFor([] { return g_Options.CurrentSongIndex() == 3; }, 3000));
+    g_pView->removeEventFilter(&hook);
+    EXPECT_FALSE(Stage().Panel()->isVisible());
     EXPECT_TRUE(g_pView->TableModel()->IsRowFailed(2));
     EXPECT_FALSE(g_pView->TableModel()->IsRowFailed(1));
 }
