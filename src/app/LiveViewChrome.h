@@ -7,7 +7,6 @@
 // Owned by the frame it dresses; UI thread only.
 
 #include <QHash>
-#include <QPointer>
 
 class QMainWindow;
 class QToolBar;

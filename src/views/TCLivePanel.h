@@ -10,7 +10,6 @@
 #include "lyrics/TCLyric.h"
 #include "model/TCOptions.h"
 
-#include <QElapsedTimer>
 #include <QList>
 #include <QString>
 #include <QWidget>
