@@ -12,6 +12,9 @@ PACKAGES=(
   fonts-liberation adwaita-icon-theme
   libgtest-dev libgmock-dev libbenchmark-dev
   sox
+  pulseaudio pulseaudio-utils gstreamer1.0-pulseaudio # the fade is heard through a sound server of the tests' own
+  poppler-utils # the printed set lists are read back with pdftotext
+  clang libclang-rt-14-dev llvm # sanitizer build and fuzz targets: compiler, fuzzer runtime, symbolizer
   desktop-file-utils libxml2-utils shared-mime-info # the tests check the installed desktop files
 )
 

@@ -6,10 +6,12 @@
 #include "res/StringIds.h"
 #include "res/StringTable.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRect>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QWidget>
 #include <iterator>
@@ -110,9 +112,27 @@ QString OptionsFilePath()
     return DataFolder() + QStringLiteral("Gigdeck.ini");
 }
 
+void RemoveStaleSaveFiles(const QString &optionsPath, int minAgeSeconds)
+{
+    // An atomic save writes "<name>.XXXXXX" beside the file and renames it over; a save
+    // killed in between leaves that behind. A young one may be a save under way.
+    const QFileInfo options(optionsPath);
+    const QRegularExpression ownTemporary(QRegularExpression::anchoredPattern(
+        QRegularExpression::escape(options.fileName()) + QStringLiteral("\\.[A-Za-z]{6}")));
+    const QDateTime youngest = QDateTime::currentDateTime().addSecs(-minAgeSeconds);
+    const QFileInfoList entries = options.dir().entryInfoList(
+        {options.fileName() + QStringLiteral(".*")}, QDir::Files | QDir::Hidden | QDir::NoSymLinks);
+    for (const QFileInfo &entry : entries) {
+        if (ownTemporary.match(entry.fileName()).hasMatch() && entry.lastModified() < youngest)
+            QFile::remove(entry.filePath());
+    }
+}
+
 bool LoadOptions()
 {
-    return LoadOptions(g_Options, OptionsFilePath());
+    const QString path = OptionsFilePath();
+    RemoveStaleSaveFiles(path);
+    return LoadOptions(g_Options, path);
 }
 
 bool LoadOptions(TCOptions &o, const QString &path)
@@ -158,6 +178,10 @@ bool LoadOptions(TCOptions &o, const QString &path)
     ReadText(file, LyricsFontTypeName, kDefaultFontFace, o.m_strLyricsFontTypeName);
     ReadNoUnlessYes(file, PlaylistManagerImmediatePlay, QStringLiteral("No"),
                     o.m_bPlaylistManagerImmediatePlay);
+    ReadInt(file, FadeTimeSeconds, o.m_nFadeTimeSeconds);
+    ReadNoUnlessYes(file, FadeOnStop, QStringLiteral("No"), o.m_bFadeOnStop);
+    ReadInt(file, StartGuardMs, o.m_nStartGuardMs);
+    ReadInt(file, LastSongIndex, o.m_nLastSongIndex);
     for (const StageFlag &flag : kStageFlags)
         ReadYesUnlessNo(file, flag.key, o.*flag.member);
     return true;
@@ -242,6 +266,10 @@ bool SaveOptions(const TCOptions &o, const QString &path)
     WriteInt(file, PlayListFontSize, o.m_nPlayListFontSize);
     WriteInt(file, LyricsFontSize, o.m_nLyricsFontSize);
     WriteInt(file, NumberLyricLines, o.m_nNumberLyricLines);
+    WriteInt(file, FadeTimeSeconds, o.m_nFadeTimeSeconds);
+    WriteFlag(file, FadeOnStop, o.m_bFadeOnStop);
+    WriteInt(file, StartGuardMs, o.m_nStartGuardMs);
+    WriteInt(file, LastSongIndex, o.m_nLastSongIndex);
     for (const StageFlag &flag : kStageFlags)
         WriteFlag(file, flag.key, o.*flag.member);
     return file.save();

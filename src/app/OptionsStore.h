@@ -43,6 +43,10 @@ inline constexpr QLatin1String DisableEditing("Disable Editing");
 inline constexpr QLatin1String PlayListFontSize("PlayListFontSize");
 inline constexpr QLatin1String LyricsFontSize("LyricsFontSize");
 inline constexpr QLatin1String NumberLyricLines("NumberLyricLines");
+inline constexpr QLatin1String FadeTimeSeconds("FadeTimeSeconds");
+inline constexpr QLatin1String FadeOnStop("FadeOnStop");
+inline constexpr QLatin1String StartGuardMs("DoubleStartGuardMilliseconds");
+inline constexpr QLatin1String LastSongIndex("LastSongIndex");
 // The stage screen.
 inline constexpr QLatin1String LiveViewFullScreen("LiveViewFullScreen");
 inline constexpr QLatin1String FitTypeToWindow("FitTypeToWindow");
@@ -71,7 +75,10 @@ QString OptionsFilePath();
 
 // Reads the options file into g_Options. False, with m_bOptionsFileFound false and
 // nothing else changed, when the file cannot be opened.
-bool LoadOptions();
+bool LoadOptions(); // also clears what killed saves of the options file left behind
+// Removes the temporary files of atomic saves of `optionsPath` that are older than
+// `minAgeSeconds` (younger ones may belong to a save under way).
+void RemoveStaleSaveFiles(const QString &optionsPath, int minAgeSeconds = 10);
 bool LoadOptions(TCOptions &options, const QString &path);
 
 // The playlist view's columns and the two font faces (which always win over the file).

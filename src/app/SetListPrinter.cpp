@@ -7,7 +7,6 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
-#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -65,11 +64,14 @@ QJsonObject ShowJson(const QString &file, const QStringList &messages)
             for (int i = 0; i < playList.m_Songs.size(); ++i)
                 songs.append(SongJson(i + 1, playList.m_Songs[i]));
             playLists.append(QJsonObject{{"name", playList.m_strName},
+                                         {"loaded", !playList.m_bLoadFailed},
                                          {"songCount", int(playList.m_Songs.size())},
                                          {"totalTime", playList.m_strTotalTime},
                                          {"songs", songs}});
         }
-        groups.append(QJsonObject{{"name", group.m_strName}, {"playlists", playLists}});
+        groups.append(QJsonObject{{"name", group.m_strName},
+                                  {"loaded", group.m_strListLine.isEmpty()},
+                                  {"playlists", playLists}});
     }
     return QJsonObject{{"file", file},
                        {"songLatencySeconds", g_Options.m_nSongLatencySeconds},
@@ -77,15 +79,35 @@ QJsonObject ShowJson(const QString &file, const QStringList &messages)
                        {"messages", QJsonArray::fromStringList(messages)}};
 }
 
+// Names go to a terminal: a control character (an escape sequence) is shown, not obeyed.
+QString Printable(const QString &text)
+{
+    QString shown;
+    shown.reserve(text.size());
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u < 0x20 || u == 0x7F || (u >= 0x80 && u <= 0x9F))
+            shown += QStringLiteral("\\x%1").arg(int(u), 2, 16, QLatin1Char('0'));
+        else
+            shown += c;
+    }
+    return shown;
+}
+
 void PrintText(QTextStream &out, const QString &file, const QStringList &messages)
 {
-    out << "Show: " << file << "\n";
+    out << "Show: " << Printable(file) << "\n";
     out << "Song latency: " << g_Options.m_nSongLatencySeconds << " s\n";
     for (const TCPlayGroups &group : std::as_const(g_Options.m_Groups)) {
-        out << "\nGroup: " << group.m_strName << "\n";
+        out << "\nGroup: " << Printable(group.m_strName)
+            << (group.m_strListLine.isEmpty() ? "" : " (could not be read)") << "\n";
         for (const TCPlayList &playList : group.m_PlayLists) {
             const qsizetype count = playList.m_Songs.size();
-            out << "  Playlist: " << playList.m_strName << " (" << count
+            if (playList.m_bLoadFailed) {
+                out << "  Playlist: " << Printable(playList.m_strName) << " (could not be read)\n";
+                continue;
+            }
+            out << "  Playlist: " << Printable(playList.m_strName) << " (" << count
                 << (count == 1 ? " song" : " songs") << ", total "
                 << (playList.m_strTotalTime.isEmpty() ? QStringLiteral("00:00")
                                                       : playList.m_strTotalTime)
@@ -95,15 +117,15 @@ void PrintText(QTextStream &out, const QString &file, const QStringList &message
                 out << QStringLiteral("    %1. %2  %3  %4\n")
                            .arg(i + 1, 3)
                            .arg(song.m_strStatus, -9)
-                           .arg(song.m_strSongTime, 8)
-                           .arg(song.FullPath());
+                           .arg(Printable(song.m_strSongTime), 8)
+                           .arg(Printable(song.FullPath()));
             }
         }
     }
     if (!messages.isEmpty()) {
         out << "\nMessages:\n";
         for (const QString &message : messages)
-            out << "  " << message << "\n";
+            out << "  " << Printable(message) << "\n";
     }
 }
 
@@ -144,10 +166,13 @@ int RunSetListPrinter(QCoreApplication &app)
     LoadOptions();
     QStringList messages;
     SetMessageSink([&messages](const QString &line) { messages.append(line); });
-    const bool loaded = QFileInfo(file).isFile() && g_Options.LoadShowFile(file);
+    // Checked and read as one path: the reader opens only regular files.
+    const bool loaded = g_Options.LoadShowFile(file);
     SetMessageSink({});
     if (!loaded) {
-        err << "gigdeck: cannot read the show file " << file << "\n";
+        err << "gigdeck: cannot read the show file " << Printable(file) << "\n";
+        for (const QString &message : std::as_const(messages))
+            err << "gigdeck: " << Printable(message) << "\n";
         return 1;
     }
     // Totals count the user's song latency, as the window shows them.

@@ -7,7 +7,10 @@
 #include "app/TCHelpWindow.h"
 #include "app/TCMainFrame.h"
 #include "app/TCPropertiesPane.h"
+#include "app/TCSetListSheets.h"
+#include "app/TCShowRecovery.h"
 #include "app/TCSingleInstance.h"
+#include "app/TCTestHooks.h"
 #include "commands/CommandRouter.h"
 #include "model/TCOptions.h"
 #include "model/TextHelpers.h"
@@ -106,8 +109,11 @@ int RunGigdeckApp(int argc, char **argv)
     TCGigdeckApp gigdeck(settings);
     QObject::connect(&instance, &TCSingleInstance::fileRequested, &gigdeck,
                      &TCGigdeckApp::OpenFromOtherInstance);
+    const auto hooks = TCTestHooks::CreateIfAsked(); // before start-up, which may ask questions
     if (!gigdeck.InitInstance(file))
         return 1;
+    if (hooks)
+        hooks->Ready();
     return application.exec();
 }
 
@@ -124,6 +130,7 @@ TCGigdeckApp::TCGigdeckApp(const Settings &settings) : m_settings(settings)
 TCGigdeckApp::~TCGigdeckApp()
 {
     // The frame and its views go before the document they show, the router last.
+    m_pRecovery.reset();
     m_pFrame.reset();
     m_pDoc.reset();
     m_pRouter.reset();
@@ -149,6 +156,7 @@ void TCGigdeckApp::BuildCommandMap()
     m_CommandMap.On(Cmd::FileOpen, [this] { OnFileOpen(); });
     m_CommandMap.On(Cmd::AppAbout, [this] { OnAppAbout(); });
     InstallHelpCommands(m_CommandMap);
+    InstallPrintCommands(m_CommandMap, [] { return static_cast<QWidget *>(g_pMainFrame); });
     m_CommandMap.On(Cmd::AppExit, [this] {
         if (m_pFrame)
             m_pFrame->close();
@@ -178,6 +186,8 @@ bool TCGigdeckApp::InitInstance(const QString &file)
     m_pFrame->SetDocument(m_pDoc.get());
     m_pFrame->SetRecentFiles(m_RecentFiles);
     connect(m_pFrame.get(), &TCMainFrame::recentFileChosen, this, &TCGigdeckApp::OpenRecentFile);
+    m_pRecovery = std::make_unique<TCShowRecovery>(*m_pDoc);
+    m_pRecovery->WatchFrame(m_pFrame.get());
 
     if (file.isEmpty())
         m_pDoc->OnNewDocument();
@@ -189,8 +199,8 @@ bool TCGigdeckApp::InitInstance(const QString &file)
 
     if (!file.isEmpty())
         OpenDocumentFile(file);
-    else if (g_Options.m_bLoadLastFileOnProgramRun)
-        OpenLastLoadedFile();
+    // The last loaded file, or the show of a run that did not close cleanly, at its place.
+    m_pRecovery->OpenLastShow(!file.isEmpty());
 
     if (g_Options.m_bLoadLastWindowState && g_Options.m_bOptionsFileFound) {
         RestoreWindowPlacement(m_pFrame.get(), OptionKey::MainWindowFrameLayout);
@@ -201,6 +211,7 @@ bool TCGigdeckApp::InitInstance(const QString &file)
     }
 
     m_pFrame->setAcceptDrops(true);
+    m_pRecovery->OfferRecovery(m_pFrame.get());
     m_pRouter->UpdateAll();
 
     if (m_settings.showAboutAtStart)
@@ -301,6 +312,11 @@ void TCGigdeckApp::OnAppAbout()
 {
     CAboutDlg about(m_pFrame.get());
     about.exec();
+    // Without a window manager (a kiosk) nobody gives the focus back, and no key would work.
+    if (m_pFrame && m_settings.showWindow && m_pFrame->isVisible()) {
+        m_pFrame->raise();
+        m_pFrame->activateWindow();
+    }
 }
 
 void TCGigdeckApp::RaiseMainWindow()

@@ -17,6 +17,7 @@
 class CommandRouter;
 class TCGigdeckDoc;
 class TCMainFrame;
+class TCShowRecovery;
 
 // Runs the windowed program: a QApplication, the hand-off to an instance that already runs,
 // then TCGigdeckApp and the event loop. Returns the process exit code.
@@ -62,6 +63,7 @@ public:
     CommandRouter *Router() const { return m_pRouter.get(); }
     TCGigdeckDoc *Document() const { return m_pDoc.get(); }
     TCMainFrame *MainFrame() const { return m_pFrame.get(); }
+    TCShowRecovery *Recovery() const { return m_pRecovery.get(); }
 
     // The window icon: the theme's "gigdeck" icon, else the bundled one, else one drawn here.
     static QIcon ProgramIcon();
@@ -77,6 +79,7 @@ private:
     std::unique_ptr<CommandRouter> m_pRouter;
     std::unique_ptr<TCGigdeckDoc> m_pDoc;
     std::unique_ptr<TCMainFrame> m_pFrame;
+    std::unique_ptr<TCShowRecovery> m_pRecovery;
     QStringList m_RecentFiles;
 };
 

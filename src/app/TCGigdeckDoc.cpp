@@ -1,18 +1,22 @@
 #include "app/TCGigdeckDoc.h"
 
 #include "app/OptionsStore.h"
+#include "app/TCEditCommands.h"
 #include "app/TCGigdeckApp.h"
 #include "app/TCMainFrame.h"
 #include "app/TCOptionCommands.h"
 #include "app/TCPropertiesPane.h"
 #include "dialogs/TCDialogEnterUserText.h"
 #include "infopane/TCGeneralReportsTab.h"
+#include "model/MessageSink.h"
 #include "model/TCOptions.h"
 #include "model/TextHelpers.h"
+#include "platform/Paths.h"
 #include "playback/PlaybackCommands.h"
 #include "playback/PlaybackHost.h"
 #include "playback/PlayerOperations.h"
 #include "playback/TCPlayback.h"
+#include "playback/TCStageSafety.h"
 #include "playback/TCWMPPaneContainer.h"
 #include "res/CommandTable.h"
 #include "res/StringIds.h"
@@ -22,7 +26,9 @@
 
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
+#include <QStatusBar>
 
 TCGigdeckDoc *g_pDoc = nullptr;
 
@@ -110,7 +116,12 @@ public:
 
 TCGigdeckDoc::TCGigdeckDoc(QObject *parent)
     : QObject(parent), m_pPlaybackHost(std::make_unique<DocumentPlaybackHost>()),
-      m_pPlayback(std::make_unique<TCPlayback>(*m_pPlaybackHost))
+      m_pPlayback(std::make_unique<TCPlayback>(*m_pPlaybackHost)),
+      m_pStageSafety(
+          std::make_unique<TCStageSafety>(*m_pPlayback, *m_pPlaybackHost, [](const QString &text) {
+              if (g_pMainFrame)
+                  g_pMainFrame->statusBar()->showMessage(text, 5000);
+          }))
 {
     g_pDoc = this;
     g_pViewHost = this;
@@ -148,7 +159,10 @@ void TCGigdeckDoc::BuildCommandMap()
             g_pView->LoadCurrentSong();
     });
     InstallPlaybackCommands(m_CommandMap, *m_pPlayback);
+    m_pStageSafety->InstallCommands(m_CommandMap);
     m_CommandMap.On(Cmd::Cancel, [this] { OnCancel(); });
+    m_pEditCommands = std::make_unique<TCEditCommands>(*this);
+    m_pEditCommands->Install(m_CommandMap);
 }
 
 void TCGigdeckDoc::OnCancel()
@@ -156,6 +170,8 @@ void TCGigdeckDoc::OnCancel()
     if (!g_pView)
         return;
     g_pView->ResetDragState();
+    if (g_pManagerTree)
+        g_pManagerTree->ResetDragState();
     m_pPlayback->Cancel(); // also gives back the volume a measurement took
     ClearDropPending();
     TCGeneralReportsTab::AppendMessage(Ids::CommandCanceled);
@@ -232,6 +248,29 @@ void TCGigdeckDoc::ReportLostNames(const QStringList &names)
                          lead + QStringLiteral("\n\n") + names.join(QLatin1Char('\n')));
 }
 
+bool TCGigdeckDoc::ConfirmSaveLoses(const QString &path)
+{
+    QString question;
+    const QStringList unsavable = g_Options.UnsavablePlayListNames();
+    const QFileInfo target(NativePath(path));
+    if (!unsavable.isEmpty()) {
+        question = QStringLiteral("These playlists could not be read when the show was "
+                                  "opened, and the save would leave them out:\n\n") +
+                   unsavable.join(QLatin1Char('\n')) +
+                   QStringLiteral("\n\nSave anyway and replace %1?");
+    } else if (!g_Options.SaveWritesAnyLine() && target.isFile() && target.size() > 0) {
+        question = QStringLiteral("The show holds no songs. Saving would replace %1 with an "
+                                  "empty file. Replace it?");
+    } else {
+        return true;
+    }
+    QMessageBox box(QMessageBox::Warning, ProgramName(),
+                    question.arg(QDir::toNativeSeparators(path)),
+                    QMessageBox::Yes | QMessageBox::No, DialogParent());
+    box.setDefaultButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
+}
+
 bool TCGigdeckDoc::OnNewDocument()
 {
     m_strPathName.clear();
@@ -239,6 +278,7 @@ bool TCGigdeckDoc::OnNewDocument()
     SetTitle(kUntitled); // the framework's default title for a new document
     ResetViews();
     StartInformationPane();
+    m_pEditCommands->ClearHistory();
     return true;
 }
 
@@ -248,8 +288,16 @@ bool TCGigdeckDoc::OnOpenDocument(const QString &path)
     SetTitle(FileNameOf(path));
     m_bModified = false;
     ResetViews();
-    const bool read = LoadAndShow(path);
     StartInformationPane();
+    // The readers' messages are kept for the pane, which is made for them if need be.
+    QStringList messages;
+    const MessageSink paneSink =
+        SetMessageSink([&messages](const QString &line) { messages.append(line); });
+    const bool read = LoadAndShow(path);
+    SetMessageSink(paneSink);
+    m_pEditCommands->ClearHistory();
+    for (const QString &line : std::as_const(messages))
+        ReportProblem(line, false);
     // The empty show alone would look like a show that lost its songs.
     if (!read) {
         ReportProblem(LoadString(Ids::UnableToProcessFile) + QLatin1Char(' ') +
@@ -263,6 +311,8 @@ bool TCGigdeckDoc::OnSaveDocument(const QString &path)
 {
     const QString oldFileName = g_Options.m_strDocFileName;
     const QString oldFolder = g_Options.m_strDocFolder;
+    if (!ConfirmSaveLoses(path))
+        return false;
     QStringList lostNames;
     const bool written = g_Options.SaveShowFile(path, &lostNames);
     // A show without groups writes nothing, and one without songs an empty file: both count
@@ -280,6 +330,7 @@ bool TCGigdeckDoc::OnSaveDocument(const QString &path)
     if (!lostNames.isEmpty())
         ReportLostNames(lostNames);
     m_bModified = false;
+    m_pEditCommands->MarkSaved();
     SetTitle(FileNameOf(m_strPathName.isEmpty() ? path : m_strPathName));
     return true;
 }
@@ -378,8 +429,10 @@ void TCGigdeckDoc::UpdateTitle()
 
 void TCGigdeckDoc::MarkModified()
 {
+    m_pEditCommands->NoteUnrecordedChange();
     SetModifiedFlag(true);
     UpdateTitle();
+    emit showChanged();
 }
 
 bool TCGigdeckDoc::EnsureManagerTree() const

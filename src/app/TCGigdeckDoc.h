@@ -20,7 +20,9 @@
 
 class PlaybackHost;
 class QWidget;
+class TCEditCommands;
 class TCPlayback;
+class TCStageSafety;
 
 class TCGigdeckDoc : public QObject, public CommandTarget, public ViewHost
 {
@@ -87,6 +89,10 @@ public:
     // Call where the current song changes; makes it ready in the player while nothing plays.
     void PrepareCurrentSong() override;
     TCPlayback &Playback() { return *m_pPlayback; }
+    // Fades and the double-start guard around the playback.
+    TCStageSafety &StageSafety() { return *m_pStageSafety; }
+    // The set-list editing commands with the undo history.
+    TCEditCommands &Editing() { return *m_pEditCommands; }
 
     // The open and save dialogs' filter: document files first, then all files.
     static QString FileDialogFilter();
@@ -101,6 +107,8 @@ public:
 
 signals:
     void captionChanged(const QString &caption);
+    // MarkModified ran: the show changed in memory.
+    void showChanged();
 
 private:
     void BuildCommandMap();
@@ -112,6 +120,9 @@ private:
     void ReportProblem(const QString &line, bool box);
     void EnsureInformationPane();
     void ReportLostNames(const QStringList &names);
+    // Asks before a save that would leave out playlists that never loaded, or replace a
+    // non-empty file with an empty one; No is the default. True to go on.
+    bool ConfirmSaveLoses(const QString &path);
 
     QString m_strPathName;
     QString m_strTitle;
@@ -119,6 +130,8 @@ private:
     bool m_bModified = false;
     std::unique_ptr<PlaybackHost> m_pPlaybackHost;
     std::unique_ptr<TCPlayback> m_pPlayback;
+    std::unique_ptr<TCStageSafety> m_pStageSafety;
+    std::unique_ptr<TCEditCommands> m_pEditCommands;
 };
 
 // The program's document; null before it is made.

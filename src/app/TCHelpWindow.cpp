@@ -45,6 +45,7 @@ TCHelpWindow::TCHelpWindow(QWidget *parent) : QWidget(parent, Qt::Window)
     m_pBrowser->setOpenLinks(false);
     connect(m_pBrowser, &QTextBrowser::anchorClicked, this, &TCHelpWindow::OnAnchorClicked);
     m_pBrowser->document()->setDocumentMargin(14);
+    m_pBrowser->setSearchPaths({QStringLiteral(":/help")}); // the guide's pictures
     m_pBrowser->setMarkdown(GuideText());
 
     auto *layout = new QVBoxLayout(this);

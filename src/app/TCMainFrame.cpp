@@ -21,6 +21,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QDir>
 #include <QDockWidget>
 #include <QDragEnterEvent>
@@ -38,8 +39,10 @@
 #include <QStatusBar>
 #include <QStyle>
 #include <QTimeEdit>
+#include <QTimer>
 #include <QToolBar>
 #include <QUrl>
+#include <algorithm>
 
 TCMainFrame *g_pMainFrame = nullptr;
 std::function<QWidget *(QWidget *parent)> TCMainFrame::playerPaneFactory;
@@ -125,6 +128,7 @@ TCMainFrame::TCMainFrame(CommandRouter &router, QWidget *parent)
     setCentralWidget(new TCLiveStage(new TCGigdeckView, this));
 
     m_router.SetFrameTarget(this, this);
+    m_router.SetActiveView(centralWidget());
     addActions(m_router.Actions()); // the keys work wherever the focus is in this window
     BuildCommandMap();
 
@@ -150,9 +154,11 @@ void TCMainFrame::SetDocument(TCGigdeckDoc *document)
 {
     if (!document)
         return;
-    connect(document, &TCGigdeckDoc::captionChanged, this, &QWidget::setWindowTitle);
+    // The caption names group, playlist and song; what a title bar can show of it.
+    connect(document, &TCGigdeckDoc::captionChanged, this,
+            [this](const QString &caption) { setWindowTitle(ShownText(caption)); });
     if (!document->Caption().isEmpty())
-        setWindowTitle(document->Caption());
+        setWindowTitle(ShownText(document->Caption()));
 }
 
 // ---- Creation
@@ -420,6 +426,12 @@ void TCMainFrame::TogglePane(int id)
 
 void TCMainFrame::ShowAllPanes()
 {
+    // Back to the layout the panes had before they were all closed, not to Qt's guess at it,
+    // which squeezes some pane a little more at every round.
+    if (!m_LayoutBeforeClose.isEmpty()) {
+        restoreState(m_LayoutBeforeClose, kLayoutVersion);
+        m_LayoutBeforeClose.clear();
+    }
     for (int id : kPaneOrder) {
         if (!IsPaneOpen(id))
             TogglePane(id);
@@ -428,6 +440,11 @@ void TCMainFrame::ShowAllPanes()
 
 void TCMainFrame::CloseAllPanes()
 {
+    if (!m_StoredLayout.isEmpty())
+        m_LayoutBeforeClose = m_StoredLayout;
+    else if (std::any_of(kPaneOrder.cbegin(), kPaneOrder.cend(),
+                         [this](int id) { return IsPaneOpen(id); }))
+        m_LayoutBeforeClose = saveState(kLayoutVersion);
     for (int id : kPaneOrder) {
         if (QDockWidget *dock = m_Panes.value(id))
             dock->close();
@@ -437,11 +454,54 @@ void TCMainFrame::CloseAllPanes()
 void TCMainFrame::ToggleLiveViewMode()
 {
     g_Options.m_bLiveViewMode = !g_Options.m_bLiveViewMode;
-    if (g_Options.m_bLiveViewMode)
+    if (g_Options.m_bLiveViewMode) {
+        m_PaneSizesBeforeLive.clear();
+        for (int id : kPaneOrder) {
+            if (IsPaneOpen(id))
+                m_PaneSizesBeforeLive.insert(id, m_Panes.value(id)->size());
+        }
         CloseAllPanes();
-    else
+        ApplyLiveViewLook();
+    } else {
+        const bool wasFullScreen = isFullScreen();
+        const QByteArray layout = m_LayoutBeforeClose;
+        ApplyLiveViewLook();
+        // Let the window system give the window its own size back before the panes' layout
+        // is restored into it (no input is taken meanwhile).
+        if (wasFullScreen)
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         ShowAllPanes();
-    ApplyLiveViewLook();
+        if (wasFullScreen && !layout.isEmpty()) {
+            m_LayoutAfterFullScreen = layout;
+            // A window system that keeps the size sends no resize; the layout then stands.
+            QTimer::singleShot(1000, this, [this] { m_LayoutAfterFullScreen.clear(); });
+        }
+    }
+}
+
+void TCMainFrame::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+    if (!m_LayoutAfterFullScreen.isEmpty() && !isFullScreen()) {
+        // Once the bars and panes have been laid out in the new size.
+        QTimer::singleShot(0, this, [this, layout = m_LayoutAfterFullScreen] {
+            restoreState(layout, kLayoutVersion);
+            // The detour through the screen's size can leave a few pixels between the
+            // docks; the sizes the panes had before live view settle them.
+            QList<QDockWidget *> docks;
+            QList<int> widths;
+            QList<int> heights;
+            for (auto it = m_PaneSizesBeforeLive.cbegin(); it != m_PaneSizesBeforeLive.cend();
+                 ++it) {
+                docks.append(m_Panes.value(it.key()));
+                widths.append(it.value().width());
+                heights.append(it.value().height());
+            }
+            resizeDocks(docks, widths, Qt::Horizontal);
+            resizeDocks(docks, heights, Qt::Vertical);
+        });
+        m_LayoutAfterFullScreen.clear();
+    }
 }
 
 void TCMainFrame::ApplyLiveViewLook()
@@ -508,7 +568,15 @@ void TCMainFrame::RestoreCommandBars()
 bool TCMainFrame::RestoreNormalLayout()
 {
     QSettings settings = Profile();
-    return restoreState(settings.value(kNormalLayout).toByteArray(), kLayoutVersion);
+    const QByteArray layout = settings.value(kNormalLayout).toByteArray();
+    if (!restoreState(layout, kLayoutVersion))
+        return false;
+    // Start-up closes the panes again in live view before the window has its restored size;
+    // the stored layout, not the one squeezed into the first size, is what live view leaves
+    // to. Once the program runs, closing the panes takes the layout as it then is.
+    m_StoredLayout = layout;
+    QTimer::singleShot(0, this, [this] { m_StoredLayout.clear(); });
+    return true;
 }
 
 void TCMainFrame::SaveLayout() const
@@ -535,11 +603,15 @@ void TCMainFrame::showEvent(QShowEvent *event)
 
 void TCMainFrame::closeEvent(QCloseEvent *event)
 {
+    // The bars and the window state are saved as they are outside live view, and the panes
+    // are laid out in the window's own size, not the screen's.
+    if (m_pChrome->IsDressed()) {
+        m_pChrome->Restore();
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
     // The stored layout holds the panes open; live view closes them again at the next start.
     if (g_Options.m_bLiveViewMode)
         ShowAllPanes();
-    // The bars and the window state are saved as they are outside live view.
-    m_pChrome->Restore();
     SaveLayout();
     SaveWindowPlacement(this, OptionKey::MainWindowFrameLayout);
     // After a reset the file is deleted instead, which also reads as false.

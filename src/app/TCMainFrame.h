@@ -9,6 +9,7 @@
 
 #include "commands/CommandTarget.h"
 
+#include <QByteArray>
 #include <QHash>
 #include <QMainWindow>
 #include <functional>
@@ -82,6 +83,7 @@ signals:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dropEvent(QDropEvent *event) override;
@@ -111,6 +113,12 @@ private:
     QMenu *m_pToolbarListMenu = nullptr;
     QList<QAction *> m_RecentActions;
     QStringList m_RecentFiles;
+    QByteArray m_LayoutBeforeClose; // the layout CloseAllPanes found, for ShowAllPanes
+    QByteArray m_StoredLayout;      // the layout restored at creation, until the program runs
+    // Leaving full-screen live view: the panes' layout, restored again once the window has
+    // its own size back (the window system resizes it after the panes are shown).
+    QByteArray m_LayoutAfterFullScreen;
+    QHash<int, QSize> m_PaneSizesBeforeLive;
     bool m_bLayoutRestored = false;
     bool m_bShownOnce = false;
 };

@@ -93,9 +93,12 @@ void SetValue(TreeItemHandle item, const QString &value)
 {
     if (!item)
         return;
-    item->setText(1, value);
+    // The row shows and tells what a screen can hold; the whole value stays for Copy.
+    const QString shown = ShownText(value);
+    item->setData(1, Qt::UserRole, value);
+    item->setText(1, shown);
     // Paths are often wider than the column.
-    item->setToolTip(1, value);
+    item->setToolTip(1, shown);
 }
 
 QString Number(int value)
@@ -178,7 +181,7 @@ TCPropertiesPane *TCPropertiesPane::Instance()
 
 QString TCPropertiesPane::ValueOf(const QTreeWidgetItem *item)
 {
-    return item && item->parent() ? item->text(1) : QString();
+    return item && item->parent() ? item->data(1, Qt::UserRole).toString() : QString();
 }
 
 void TCPropertiesPane::CopySelectedValue() const
@@ -186,7 +189,7 @@ void TCPropertiesPane::CopySelectedValue() const
     const QTreeWidgetItem *item = currentItem();
     if (!item)
         return;
-    const QString text = item->parent() ? item->text(1) : item->text(0);
+    const QString text = item->parent() ? ValueOf(item) : item->text(0);
     QApplication::clipboard()->setText(text);
 }
 

@@ -1,15 +1,32 @@
 #include "app/TCSingleInstance.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QPointer>
+#include <QStandardPaths>
+#include <QStringDecoder>
+#include <QTimer>
+#include <memory>
 
 namespace {
 
 // A path is one UTF-8 line; anything longer than this is not a path we were sent.
 constexpr qint64 kMaxMessageBytes = 64 * 1024;
+constexpr char kAnswer[] = "ok\n";
+constexpr int kWatchIntervalMs = 1000;
+
+// A path holds no NUL and is valid UTF-8; anything else is not a message of ours.
+bool DecodePath(const QByteArray &bytes, QString &path)
+{
+    if (bytes.contains('\0'))
+        return false;
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    path = utf8.decode(bytes);
+    return !utf8.hasError();
+}
 
 } // namespace
 
@@ -22,25 +39,32 @@ TCSingleInstance::~TCSingleInstance() = default;
 
 QString TCSingleInstance::DefaultServerName()
 {
-    QString user = qEnvironmentVariable("USER");
-    if (user.isEmpty())
-        user = QString::number(qHash(QDir::homePath()));
-    return QStringLiteral("Corvane.Gigdeck.") + user;
+    // The runtime folder belongs to the user alone (mode 0700), unlike the shared
+    // temporary folder where anyone could take the name first.
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    return folder + QStringLiteral("/Corvane.Gigdeck");
 }
 
 bool TCSingleInstance::HandToRunningInstance(const QString &path, int timeoutMs) const
 {
+    // One deadline for the whole exchange: a first instance that has not answered by then
+    // counts as gone.
+    const QDeadlineTimer deadline(timeoutMs);
     QLocalSocket socket;
     socket.connectToServer(m_strServerName);
-    if (!socket.waitForConnected(timeoutMs))
+    if (!socket.waitForConnected(int(deadline.remainingTime())))
         return false;
     const QString absolute = path.isEmpty() ? QString() : QFileInfo(path).absoluteFilePath();
     socket.write(absolute.toUtf8() + '\n');
-    socket.waitForBytesWritten(timeoutMs);
-    socket.disconnectFromServer();
-    if (socket.state() != QLocalSocket::UnconnectedState)
-        socket.waitForDisconnected(timeoutMs);
-    return true;
+    socket.waitForBytesWritten(int(deadline.remainingTime()));
+    // A frozen instance still accepts (the system does that), but it never answers.
+    QByteArray answer;
+    while (!answer.contains('\n') && !deadline.hasExpired() &&
+           socket.waitForReadyRead(int(deadline.remainingTime())))
+        answer += socket.readAll();
+    answer += socket.readAll();
+    socket.abort();
+    return answer.startsWith(kAnswer);
 }
 
 bool TCSingleInstance::Listen()
@@ -50,13 +74,26 @@ bool TCSingleInstance::Listen()
     m_pServer = new QLocalServer(this);
     m_pServer->setSocketOptions(QLocalServer::UserAccessOption);
     connect(m_pServer, &QLocalServer::newConnection, this, &TCSingleInstance::AcceptConnection);
-    if (m_pServer->listen(m_strServerName))
-        return true;
-    if (m_pServer->serverError() != QAbstractSocket::AddressInUseError)
-        return false;
-    // Nobody answered on the name (the caller asked first), so the socket file is stale.
-    QLocalServer::removeServer(m_strServerName);
-    return m_pServer->listen(m_strServerName);
+    m_pWatch = new QTimer(this);
+    m_pWatch->setInterval(kWatchIntervalMs);
+    connect(m_pWatch, &QTimer::timeout, this, &TCSingleInstance::KeepListening);
+    bool listening = m_pServer->listen(m_strServerName);
+    if (!listening && m_pServer->serverError() == QAbstractSocket::AddressInUseError) {
+        // Nobody answered on the name (the caller asked first), so the socket is stale or
+        // its owner frozen.
+        QLocalServer::removeServer(m_strServerName);
+        listening = m_pServer->listen(m_strServerName);
+    }
+    if (listening)
+        m_pWatch->start();
+    return listening;
+}
+
+void TCSingleInstance::KeepListening()
+{
+    // Closing removed our socket; a name taken meanwhile belongs to another start.
+    if (!m_pServer->isListening())
+        m_pServer->listen(m_strServerName);
 }
 
 bool TCSingleInstance::IsListening() const
@@ -69,8 +106,9 @@ void TCSingleInstance::AcceptConnection()
     while (QLocalSocket *socket = m_pServer->nextPendingConnection()) {
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
         QPointer<QLocalSocket> guard(socket);
-        auto *buffer = new QByteArray;
-        connect(socket, &QObject::destroyed, this, [buffer] { delete buffer; });
+        // Owned by the connection below, so it goes with the socket or with this object,
+        // whichever ends first.
+        const auto buffer = std::make_shared<QByteArray>();
         const auto readLine = [this, guard, buffer] {
             if (!guard)
                 return;
@@ -82,9 +120,15 @@ void TCSingleInstance::AcceptConnection()
             const qsizetype end = buffer->indexOf('\n');
             if (end < 0)
                 return;
-            const QString path = QString::fromUtf8(buffer->left(end));
+            QString path;
+            const bool valid = DecodePath(buffer->left(end), path);
             buffer->clear();
-            guard->disconnectFromServer();
+            if (!valid) {
+                guard->abort();
+                return;
+            }
+            guard->write(kAnswer);
+            guard->disconnectFromServer(); // sends the answer first
             emit fileRequested(path);
         };
         connect(socket, &QLocalSocket::readyRead, this, readLine);

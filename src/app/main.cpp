@@ -1,5 +1,6 @@
 #include "app/SetListPrinter.h"
 #include "app/TCGigdeckApp.h"
+#include "app/TCSetListSheets.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -26,6 +27,8 @@ bool WantsConsoleOnly(int argc, char **argv)
 
 int main(int argc, char **argv)
 {
+    if (WantsSetListPdf(argc, argv))
+        return RunSetListPdf(argc, argv);
     if (WantsConsoleOnly(argc, argv)) {
         QCoreApplication app(argc, argv);
         return RunSetListPrinter(app);

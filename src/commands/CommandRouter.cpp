@@ -2,12 +2,15 @@
 
 #include "res/CommandTable.h"
 
+#include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
+#include <QDateTimeEdit>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QSettings>
@@ -113,7 +116,7 @@ CommandRouter::CommandRouter(QObject *parent) : QObject(parent)
     m_pIdleTimer->setInterval(kIdleUpdateMs);
     connect(m_pIdleTimer, &QTimer::timeout, this, &CommandRouter::UpdateAll);
     m_pIdleTimer->start();
-    connect(qApp, &QApplication::focusChanged, this, &CommandRouter::ScheduleUpdate);
+    connect(qApp, &QApplication::focusChanged, this, &CommandRouter::OnFocusChanged);
     qApp->installEventFilter(this);
 }
 
@@ -245,13 +248,14 @@ void CommandRouter::ApplyKeys(int id)
     const CommandInfo *info = FindCommand(id);
     if (!info || info->menuText.isEmpty())
         return;
-    const QString hint = keys == info->keys ? info->keyHint() : KeysText(keys);
-    action->setText(MenuTextWithHint(info->menuText, hint));
+    // The hint names the keys bound now, not the table's text: the table's hints promise some
+    // keys that belong to other commands.
+    action->setText(MenuTextWithHint(info->menuText, KeysText(keys)));
 }
 
-CommandTarget *CommandRouter::FocusedView() const
+CommandTarget *CommandRouter::ViewOf(QWidget *widget) const
 {
-    for (QWidget *w = QApplication::focusWidget(); w; w = w->parentWidget()) {
+    for (QWidget *w = widget; w; w = w->parentWidget()) {
         if (w == m_pFrameWidget)
             return nullptr;
         auto *target = dynamic_cast<CommandTarget *>(w);
@@ -259,6 +263,32 @@ CommandTarget *CommandRouter::FocusedView() const
             return target;
     }
     return nullptr;
+}
+
+CommandTarget *CommandRouter::FocusedView() const
+{
+    return ViewOf(QApplication::focusWidget());
+}
+
+CommandTarget *CommandRouter::ActiveView() const
+{
+    if (CommandTarget *focused = FocusedView())
+        return focused;
+    return m_pActiveView ? ViewOf(m_pActiveView) : nullptr;
+}
+
+void CommandRouter::SetActiveView(QWidget *view)
+{
+    if (ViewOf(view))
+        m_pActiveView = view;
+}
+
+void CommandRouter::OnFocusChanged(QWidget *, QWidget *now)
+{
+    // A click in another pane leaves the last view in charge, so the stage keys keep working.
+    if (ViewOf(now))
+        m_pActiveView = now;
+    ScheduleUpdate();
 }
 
 QList<CommandTarget *> CommandRouter::Chain(CommandTarget *first) const
@@ -269,7 +299,7 @@ QList<CommandTarget *> CommandRouter::Chain(CommandTarget *first) const
             chain.append(target);
     };
     add(first);
-    add(FocusedView());
+    add(ActiveView());
     add(m_pDocument);
     add(m_pFrame);
     add(m_pApplication);
@@ -394,14 +424,97 @@ bool CommandRouter::IsTextEntry(const QWidget *widget)
     return false;
 }
 
+namespace {
+
+QAbstractSpinBox *TimeFieldOf(QObject *watched)
+{
+    auto *widget = qobject_cast<QWidget *>(watched);
+    if (!widget)
+        return nullptr;
+    if (qobject_cast<QDateTimeEdit *>(widget))
+        return static_cast<QAbstractSpinBox *>(widget);
+    return qobject_cast<QDateTimeEdit *>(widget->parentWidget());
+}
+
+// What a time field edits: its digits and its cursor. Everything else, Up and Down included
+// (its spin buttons step it), is a stage key.
+bool IsTimeFieldKey(const QKeyEvent *key)
+{
+    const Qt::KeyboardModifiers others =
+        key->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
+    if (others != Qt::NoModifier)
+        return false;
+    switch (key->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Backspace:
+    case Qt::Key_Delete:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+    case Qt::Key_Colon:
+        return true;
+    default:
+        return key->key() >= Qt::Key_0 && key->key() <= Qt::Key_9;
+    }
+}
+
+bool IsFinishKey(const QKeyEvent *key)
+{
+    return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter ||
+           key->key() == Qt::Key_Escape;
+}
+
+bool IsItemView(QObject *watched)
+{
+    auto *widget = qobject_cast<QWidget *>(watched);
+    return widget && (qobject_cast<QAbstractItemView *>(widget) ||
+                      qobject_cast<QAbstractItemView *>(widget->parentWidget()));
+}
+
+} // namespace
+
+bool CommandRouter::FilterTimeFieldKey(QWidget *field, QKeyEvent *key)
+{
+    if (key->type() == QEvent::ShortcutOverride) {
+        // Accepted: the field gets the key press; otherwise the shortcuts see it first.
+        if (IsTimeFieldKey(key) || IsFinishKey(key)) {
+            key->accept();
+            return true;
+        }
+        // Not accepted, and kept from the field, which would claim every printable key.
+        key->ignore();
+        return true;
+    }
+    if (key->type() == QEvent::KeyPress && IsFinishKey(key)) {
+        // Enter and Esc end the edit and hand the keys back to the playlist.
+        static_cast<QAbstractSpinBox *>(field)->interpretText();
+        if (auto *frame = qobject_cast<QMainWindow *>(m_pFrameWidget.data())) {
+            if (QWidget *view = frame->centralWidget())
+                view->setFocus(Qt::OtherFocusReason);
+        }
+        return true;
+    }
+    return false;
+}
+
 bool CommandRouter::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::ShortcutOverride) {
-        auto *key = static_cast<QKeyEvent *>(event);
+    const QEvent::Type type = event->type();
+    if (type != QEvent::ShortcutOverride && type != QEvent::KeyPress)
+        return QObject::eventFilter(watched, event);
+    auto *key = static_cast<QKeyEvent *>(event);
+    auto *widget = qobject_cast<QWidget *>(watched);
+    const bool inFrame = widget && m_pFrameWidget && widget->window() == m_pFrameWidget;
+
+    if (QAbstractSpinBox *field = TimeFieldOf(watched); field && inFrame && !field->isReadOnly())
+        return FilterTimeFieldKey(field, key);
+
+    if (type == QEvent::ShortcutOverride) {
         const Qt::KeyboardModifiers others =
             key->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
         // The event goes to the focus widget; a spin box's line edit counts as the spin box.
-        auto *widget = qobject_cast<QWidget *>(watched);
         const bool typing =
             IsTextEntry(widget) ||
             (widget && IsTextEntry(qobject_cast<QAbstractSpinBox *>(widget->parentWidget())));
@@ -410,6 +523,16 @@ bool CommandRouter::eventFilter(QObject *watched, QEvent *event)
             event->accept();
             return true;
         }
+        return QObject::eventFilter(watched, event);
+    }
+
+    // A key press that gets here passed the shortcuts: its command, if it has one, is
+    // disabled. It must not act as the list's type-to-find or its cursor keys instead.
+    if (inFrame && IsItemView(watched)) {
+        const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
+        const bool plain = (mods & ~Qt::ShiftModifier) == Qt::NoModifier;
+        if (plain && CommandForKey(QKeySequence(QKeyCombination(mods, Qt::Key(key->key())))) != 0)
+            return true;
     }
     return QObject::eventFilter(watched, event);
 }

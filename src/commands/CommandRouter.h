@@ -2,10 +2,10 @@
 
 // The one place commands from menus, toolbars and keys go through. It makes one QAction per
 // command of the command table (res/CommandTable.h) and offers each command to the targets in
-// order: the focused view (a CommandTarget widget that holds the keyboard focus or has a child
-// that does), the document, the main frame, the application. A command that none of them takes
-// shows disabled. Update handlers set enabled and check states before a menu opens and on a
-// short idle timer for the toolbars.
+// order: the active view (the CommandTarget widget that holds the keyboard focus or has a child
+// that does, else the one that had it last), the document, the main frame, the application. A
+// command that none of them takes shows disabled. Update handlers set enabled and check states
+// before a menu opens and on a short idle timer for the toolbars.
 //
 // Keys: each key sequence belongs to one command at most (the table's first entry wins). Keys
 // without a modifier, or with Shift only, never fire while a text field has the focus.
@@ -22,6 +22,7 @@
 #include <QPointer>
 
 class QAction;
+class QKeyEvent;
 class QMenu;
 class QSettings;
 class QTimer;
@@ -79,6 +80,10 @@ public:
 
     // The CommandTarget widget that has the focus itself or through a child, or null.
     CommandTarget *FocusedView() const;
+    // The view commands go to: the focused view, else the view that last had the focus (or
+    // the one set here), so that a click in another pane keeps the stage keys.
+    CommandTarget *ActiveView() const;
+    void SetActiveView(QWidget *view);
 
     // True when `widget` is a place where typing goes (single keys then stay with it).
     static bool IsTextEntry(const QWidget *widget);
@@ -91,6 +96,9 @@ protected:
 
 private:
     QList<CommandTarget *> Chain(CommandTarget *first) const;
+    CommandTarget *ViewOf(QWidget *widget) const;
+    void OnFocusChanged(QWidget *old, QWidget *now);
+    bool FilterTimeFieldKey(QWidget *field, QKeyEvent *key);
     void ApplyKeys(int id);
     void UpdateFromState(QAction *action, const CommandUI &ui);
     void ScheduleUpdate();
@@ -102,6 +110,7 @@ private:
     CommandTarget *m_pFrame = nullptr;
     CommandTarget *m_pApplication = nullptr;
     QPointer<QWidget> m_pFrameWidget;
+    QPointer<QWidget> m_pActiveView;
     QTimer *m_pIdleTimer = nullptr;
     bool m_bUpdateQueued = false;
 };

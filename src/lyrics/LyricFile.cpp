@@ -165,22 +165,33 @@ void ParseLyricLine(TCLyricSet &set, QStringView line)
 
 // The ".lrc" is opened once: when it opens, its read decides; only when it does not open
 // is the ".lrcx" tried.
-bool ReadLyricText(const QString &mediaPath, QString &text)
+bool ReadLyricText(const QString &mediaPath, QString &text, bool *tooLarge)
 {
     QByteArray bytes;
     switch (ReadFileBytes(ChangeExtension(mediaPath, QStringLiteral("lrc")), bytes)) {
     case FileRead::Done:
         text = DecodeAnsiText(bytes);
         return true;
+    case FileRead::TooLarge:
+        if (tooLarge)
+            *tooLarge = true;
+        return false;
     case FileRead::Failed:
         return false;
     case FileRead::NotOpened:
         break;
     }
-    if (ReadFileBytes(ChangeExtension(mediaPath, QStringLiteral("lrcx")), bytes) != FileRead::Done)
+    switch (ReadFileBytes(ChangeExtension(mediaPath, QStringLiteral("lrcx")), bytes)) {
+    case FileRead::Done:
+        text = DecodeUnicodeText(bytes);
+        return true;
+    case FileRead::TooLarge:
+        if (tooLarge)
+            *tooLarge = true;
         return false;
-    text = DecodeUnicodeText(bytes);
-    return true;
+    default:
+        return false;
+    }
 }
 
 } // namespace
@@ -192,11 +203,13 @@ void ParseLyricLines(TCLyricSet &set, const QStringList &lines)
         ParseLyricLine(set, line);
 }
 
-bool LoadLyrics(TCLyricSet &set, const QString &mediaPath)
+bool LoadLyrics(TCLyricSet &set, const QString &mediaPath, bool *tooLarge)
 {
     set.lines.clear();
+    if (tooLarge)
+        *tooLarge = false;
     QString text;
-    if (!ReadLyricText(mediaPath, text))
+    if (!ReadLyricText(mediaPath, text, tooLarge))
         return false;
     const QList<QStringView> lines = SplitLineViews(text);
     set.lines.reserve(lines.size());

@@ -7,8 +7,9 @@
 
 // Finds the lyric file beside `mediaPath` (".lrc", else ".lrcx"), parses it into
 // `set` (lines replaced, tag texts kept unless the file sets them) and applies the
-// offset. False when neither file can be read.
-bool LoadLyrics(TCLyricSet &set, const QString &mediaPath);
+// offset. False when neither file can be read; `tooLarge` (when given) tells a lyric file
+// refused for its size, which the caller reports.
+bool LoadLyrics(TCLyricSet &set, const QString &mediaPath, bool *tooLarge = nullptr);
 
 // The first line with start <= timeMs < end, and up to count-1 lines after it, into
 // `out`; returns that line's index, or -1 with `out` empty.

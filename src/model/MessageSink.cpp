@@ -2,6 +2,8 @@
 
 #include "res/StringTable.h"
 
+#include <utility>
+
 namespace {
 MessageSink &sink()
 {
@@ -10,9 +12,9 @@ MessageSink &sink()
 }
 } // namespace
 
-void SetMessageSink(MessageSink s)
+MessageSink SetMessageSink(MessageSink s)
 {
-    sink() = std::move(s);
+    return std::exchange(sink(), std::move(s));
 }
 
 bool HasMessageSink()

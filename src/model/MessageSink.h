@@ -8,7 +8,8 @@
 
 using MessageSink = std::function<void(const QString &line)>;
 
-void SetMessageSink(MessageSink sink);
+// Returns the sink it replaces.
+MessageSink SetMessageSink(MessageSink sink);
 bool HasMessageSink();
 void ReportLine(const QString &line);
 void ReportMessage(int stringId);                      // the string-table text

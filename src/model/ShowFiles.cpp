@@ -6,12 +6,15 @@
 #include "model/MessageSink.h"
 #include "model/TCOptions.h"
 #include "model/TextHelpers.h"
+#include "platform/Paths.h"
 #include "res/StringIds.h"
 #include "res/StringTable.h"
 
-#include <QStringDecoder>
+#include <QHash>
 #include <QThread>
 #include <QThreadPool>
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -20,42 +23,50 @@ bool HasUtf16ByteOrderMark(const QByteArray &bytes)
     return bytes.size() >= 2 && uchar(bytes[0]) == 0xFF && uchar(bytes[1]) == 0xFE;
 }
 
+void ReportTooLarge(const QString &path)
+{
+    ReportLine(QStringLiteral("File too large to read (over 64 MB): ") + path);
+}
+
 // Show files are UTF-16 as the program writes them; a file with no NUL byte and no
-// UTF-16 byte-order mark that is valid UTF-8 was written by hand or by another tool,
-// and reading it unit by unit as UTF-16 would only give garbled names. A file that
-// opens but cannot be read through fails whatever its bytes so far.
+// UTF-16 byte-order mark was written by hand or by another tool, in UTF-8 or the 8-bit
+// code page, and reading it unit by unit as UTF-16 would only give garbled names. A file
+// that opens but cannot be read through fails whatever its bytes so far.
 bool ReadShowLines(const QString &path, QStringList &lines)
 {
     QByteArray bytes;
-    if (ReadFileBytes(path, bytes) != FileRead::Done)
+    switch (ReadFileBytes(path, bytes)) {
+    case FileRead::Done:
+        break;
+    case FileRead::TooLarge:
+        ReportTooLarge(path);
         return false;
-    if (!bytes.contains('\0') && !HasUtf16ByteOrderMark(bytes)) {
-        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-        const QString text = utf8.decode(bytes); // drops a UTF-8 byte-order mark
-        if (!utf8.hasError()) {
-            lines = SplitLines(text);
-            return true;
-        }
+    default:
+        return false;
     }
-    lines = SplitLines(DecodeUnicodeText(bytes));
+    if (!bytes.contains('\0') && !HasUtf16ByteOrderMark(bytes))
+        lines = SplitLines(DecodeAnsiText(bytes));
+    else
+        lines = SplitLines(DecodeUnicodeText(bytes));
     return true;
 }
 
-bool HasCurrentFolderPrefix(const QString &folder)
+bool IsBlank(const QString &line)
 {
-    return folder.contains(QLatin1String(".\\")) || folder.contains(QLatin1String("./"));
+    return TrimLeft(line).isEmpty();
 }
 
-// A group list line of the document: bare names and ".\" paths are relative to the
-// document's folder; anything else stands as written.
-QString GroupListPath(const QString &line, const QString &docFolder)
+// A song line of the single-file layout holds quotes; a group list line is a path.
+bool IsSongLine(const QString &line)
 {
-    const QString folder = FolderOf(line);
-    if (folder.isEmpty())
-        return docFolder + line;
-    if (HasCurrentFolderPrefix(folder))
-        return docFolder + line.mid(2);
-    return line;
+    return line.contains(u'"');
+}
+
+bool HasListExtension(const QString &line)
+{
+    const QString extension = ExtensionOf(TrimRight(line)).toLower();
+    return extension == LoadString(Ids::GroupListExtension).toLower() ||
+           extension == LoadString(Ids::PlayListExtension).toLower();
 }
 
 // The four parts of a single-file line, as views into it.
@@ -91,13 +102,15 @@ QStringView AfterChar(QStringView text, QChar c)
     return at < 0 ? QStringView() : TrimmedLeft(text.sliced(at + 1));
 }
 
-QStringView FirstWordOf(QStringView text)
+// The song time: the first word, ended by any white space or a quote, so that whatever
+// the reader keeps the writer writes back unchanged ("03:00\tx y" is "03:00").
+QStringView SongTimeWord(QStringView text)
 {
     text = TrimmedLeft(text);
-    qsizetype end = text.indexOf(u' ');
-    if (end < 0)
-        end = text.indexOf(u'\t');
-    return end < 0 ? text : text.first(end);
+    qsizetype end = 0;
+    while (end < text.size() && !text[end].isSpace() && text[end] != u'"')
+        ++end;
+    return text.first(end);
 }
 
 // "group" "playlist" "folder+file" time — nothing is escaped, so each part is the text
@@ -112,7 +125,7 @@ ShowLine ParseShowLine(QStringView line)
     rest = AfterChar(AfterChar(rest, u'"'), u'"');
     parts.songPath = BeforeChar(rest, u'"');
     rest = AfterChar(rest, u'"');
-    parts.songTime = FirstWordOf(rest);
+    parts.songTime = SongTimeWord(rest);
     return parts;
 }
 
@@ -140,6 +153,8 @@ struct SongToCheck
 // workers touch only their own song records; the show's arrays do not change meanwhile.
 void CheckSongsAndLyrics(TCOptions &show, const QList<SongToCheck> &songs)
 {
+    std::vector<char> tooLarge(size_t(songs.size()),
+                               0); // one flag per song: workers write only their own
     QList<TCPlayListItem *> records;
     records.reserve(songs.size());
     for (const SongToCheck &s : songs)
@@ -147,7 +162,16 @@ void CheckSongsAndLyrics(TCOptions &show, const QList<SongToCheck> &songs)
     const auto check = [&](qsizetype first, qsizetype last) {
         for (qsizetype i = first; i < last; ++i) {
             CheckSongFile(*records[i], songs[i].path);
-            LoadLyrics(records[i]->m_Lyrics, songs[i].path);
+            bool large = false;
+            LoadLyrics(records[i]->m_Lyrics, songs[i].path, &large);
+            tooLarge[size_t(i)] = large;
+        }
+    };
+    const auto reportTooLarge = [&] {
+        for (qsizetype i = 0; i < songs.size(); ++i) {
+            if (tooLarge[size_t(i)])
+                ReportLine(QStringLiteral("Lyric file too large to read (over 64 MB): ") +
+                           songs[i].path);
         }
     };
     constexpr qsizetype kSongsPerWorker = 256;
@@ -155,6 +179,7 @@ void CheckSongsAndLyrics(TCOptions &show, const QList<SongToCheck> &songs)
     const int workers = int(qBound(qsizetype(1), songs.size() / kSongsPerWorker, cores));
     if (workers == 1) {
         check(0, songs.size());
+        reportTooLarge();
         return;
     }
     QThreadPool pool;
@@ -165,6 +190,7 @@ void CheckSongsAndLyrics(TCOptions &show, const QList<SongToCheck> &songs)
         pool.start([&check, first, last] { check(first, last); });
     }
     pool.waitForDone();
+    reportTooLarge();
 }
 
 // As FindGroupByName and FindPlayListByName compare; the exact match is the usual one and
@@ -174,60 +200,118 @@ bool SameName(const QString &a, QStringView b)
     return a == b || a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
-bool ReadSingleFileLayout(TCOptions &show, const QStringList &lines)
+// Names are looked up through an index of their case-folded form; the first of several
+// names that differ only in case is the one kept, as a linear search would find it.
+QString NameKey(QStringView name)
 {
-    show.m_Groups.clear();
-    // The lines of one playlist mostly follow each other. Names are unique (ignoring case)
-    // within their level, so the previous line's group and playlist are tried first.
-    int g = -1;
-    int p = -1;
-    QList<SongToCheck> toCheck;
-    toCheck.reserve(lines.size());
-    for (const QString &line : lines) {
-        // A line without any quote holds no song; taking it would add a nameless group.
-        if (!line.contains(u'"'))
-            continue;
-        const ShowLine parts = ParseShowLine(line);
-        if (g < 0 || !SameName(show.m_Groups.at(g).m_strName, parts.group)) {
-            g = show.FindGroupByName(parts.group.toString());
-            p = -1;
-        }
-        if (g < 0) {
-            show.m_Groups.append(TCPlayGroups());
-            g = int(show.m_Groups.size()) - 1;
-            show.m_Groups[g].m_strName = parts.group.toString();
-        }
-        TCPlayGroups &group = show.m_Groups[g];
-        if (p < 0 || !SameName(group.m_PlayLists.at(p).m_strName, parts.playList))
-            p = group.FindPlayListByName(parts.playList.toString());
-        if (p < 0) {
-            group.m_PlayLists.append(TCPlayList());
-            p = int(group.m_PlayLists.size()) - 1;
-            group.m_PlayLists[p].m_strName = parts.playList.toString();
-        }
-        QList<TCPlayListItem> &playListSongs = group.m_PlayLists[p].m_Songs;
-        const QString path = parts.songPath.toString();
-        playListSongs.append(SongFromPath(path, parts.songTime.toString()));
-        toCheck.append({g, p, int(playListSongs.size()) - 1, path});
-    }
-    CheckSongsAndLyrics(show, toCheck);
-    return true;
+    return name.toString().toCaseFolded();
 }
 
-void ReadGroupListLayout(TCOptions &show, const QStringList &lines)
+class ShowReader
 {
-    show.m_Groups.resize(lines.size());
-    for (int i = 0; i < lines.size(); ++i) {
-        const QString path = GroupListPath(lines[i], show.m_strDocFolder);
-        TCPlayGroups &group = show.m_Groups[i];
-        group.m_strName = FileNameOf(path);
-        group.m_strFolder = FolderOf(path);
-        group.m_strExtension = ExtensionOf(path);
-        if (group.LoadGroupListFile(path))
-            group.m_strFolder = FolderOf(lines[i]);
-        else
-            ReportMessage(Ids::GroupListUnreadable, group.m_strName);
+public:
+    ShowReader(TCOptions &show) : m_show(show) {}
+
+    void ReadSongLine(const QString &line);
+    void ReadGroupListLine(const QString &line);
+    void CheckSongs() { CheckSongsAndLyrics(m_show, m_toCheck); }
+
+private:
+    int GroupFor(QStringView name);
+    int PlayListFor(int g, QStringView name);
+
+    TCOptions &m_show;
+    QHash<QString, int> m_groups;                // song-line groups only
+    QHash<int, QHash<QString, int>> m_playLists; // per group
+    // The lines of one playlist mostly follow each other, so the previous line's group and
+    // playlist are tried before the index.
+    int m_g = -1;
+    int m_p = -1;
+    QList<SongToCheck> m_toCheck;
+};
+
+int ShowReader::GroupFor(QStringView name)
+{
+    if (m_g >= 0 && SameName(m_show.m_Groups.at(m_g).m_strName, name))
+        return m_g;
+    m_p = -1;
+    const QString key = NameKey(name);
+    if (const auto found = m_groups.constFind(key); found != m_groups.cend())
+        return *found;
+    m_show.m_Groups.append(TCPlayGroups());
+    const int g = int(m_show.m_Groups.size()) - 1;
+    m_show.m_Groups[g].m_strName = name.toString();
+    m_groups.insert(key, g);
+    return g;
+}
+
+int ShowReader::PlayListFor(int g, QStringView name)
+{
+    QList<TCPlayList> &playLists = m_show.m_Groups[g].m_PlayLists;
+    if (m_p >= 0 && SameName(playLists.at(m_p).m_strName, name))
+        return m_p;
+    QHash<QString, int> &index = m_playLists[g];
+    const QString key = NameKey(name);
+    if (const auto found = index.constFind(key); found != index.cend())
+        return *found;
+    playLists.append(TCPlayList());
+    const int p = int(playLists.size()) - 1;
+    playLists[p].m_strName = name.toString();
+    index.insert(key, p);
+    return p;
+}
+
+void ShowReader::ReadSongLine(const QString &line)
+{
+    const ShowLine parts = ParseShowLine(line);
+    m_g = GroupFor(parts.group);
+    m_p = PlayListFor(m_g, parts.playList);
+    QList<TCPlayListItem> &songs = m_show.m_Groups[m_g].m_PlayLists[m_p].m_Songs;
+    const QString path = parts.songPath.toString();
+    songs.append(SongFromPath(path, parts.songTime.toString()));
+    m_toCheck.append({m_g, m_p, int(songs.size()) - 1, ResolvePath(path, m_show.m_strDocFolder)});
+}
+
+// One group per line, never merged by name with another.
+void ShowReader::ReadGroupListLine(const QString &line)
+{
+    const QString path = ResolvePath(line, m_show.m_strDocFolder);
+    TCPlayGroups group;
+    group.m_strName = FileNameOf(path);
+    group.m_strFolder = FolderOf(path);
+    group.m_strExtension = ExtensionOf(path);
+    if (group.LoadGroupListFile(path)) {
+        group.m_strFolder = FolderOf(line);
+    } else {
+        ReportMessage(Ids::GroupListUnreadable, group.m_strName);
+        group.m_strListLine = line;
     }
+    m_show.m_Groups.append(group);
+    m_g = -1;
+    m_p = -1;
+}
+
+// The layout is what the first line that holds anything is: a path of a list file means
+// the group-list layout, where every line names a group list file; otherwise the
+// single-file layout. Either way a line with quotes is a song, and a single-file show
+// may name list files it could not read (a save writes them back as they were).
+void ReadShowLayouts(TCOptions &show, const QStringList &lines)
+{
+    show.m_Groups.clear();
+    const auto first = std::find_if(lines.cbegin(), lines.cend(),
+                                    [](const QString &line) { return !IsBlank(line); });
+    const bool groupListLayout =
+        first != lines.cend() && !IsSongLine(*first) && HasListExtension(*first);
+    ShowReader reader(show);
+    for (const QString &line : lines) {
+        if (IsBlank(line))
+            continue;
+        if (IsSongLine(line))
+            reader.ReadSongLine(line);
+        else if (groupListLayout || HasListExtension(line))
+            reader.ReadGroupListLine(line);
+    }
+    reader.CheckSongs();
 }
 
 QString ShowLineText(const TCPlayGroups &group, const TCPlayList &playList,
@@ -236,7 +320,7 @@ QString ShowLineText(const TCPlayGroups &group, const TCPlayList &playList,
     const QLatin1String quoteSpaceQuote("\" \"");
     return QLatin1Char('"') + group.m_strName + quoteSpaceQuote + playList.m_strName +
            quoteSpaceQuote + song.m_strFolder + song.m_strFileName + QLatin1String("\" ") +
-           song.m_strSongTime;
+           SongTimeWord(song.m_strSongTime).toString();
 }
 
 void NoteLostName(QStringList *lostNames, const QString &name)
@@ -246,6 +330,18 @@ void NoteLostName(QStringList *lostNames, const QString &name)
 }
 
 } // namespace
+
+// A song named by a playlist file counts from that file's folder. The song keeps the
+// path it resolves to, shown relative to the show's folder where it lies below it, so that
+// the show, saved in one file, still finds it.
+void ResolvePlayListSong(TCPlayListItem &song, const QString &resolved)
+{
+    const QString &docFolder = g_Options.m_strDocFolder;
+    QString path = resolved;
+    if (!docFolder.isEmpty() && path.startsWith(docFolder))
+        path = path.mid(docFolder.size());
+    song.m_strFolder = FolderOf(path);
+}
 
 QString TCPlayList::ParsePlayListLine(int songIndex, const QString &line)
 {
@@ -271,9 +367,17 @@ bool TCPlayList::LoadPlayListFile(const QString &path)
         return true;
     m_Songs.clear();
     m_Songs.resize(lines.size());
+    const QString ownFolder = FolderOf(path);
     for (int i = 0; i < lines.size(); ++i) {
         const QString songPath = ParsePlayListLine(i, lines[i]);
-        CheckSongFile(m_Songs[i], songPath);
+        if (songPath.isEmpty()) {
+            CheckSongFile(m_Songs[i], songPath); // a blank line names no file
+            continue;
+        }
+        const QString resolved = ResolvePath(songPath, ownFolder);
+        if (resolved != songPath)
+            ResolvePlayListSong(m_Songs[i], resolved);
+        CheckSongFile(m_Songs[i], resolved);
     }
     m_strName = StripExtension(FileNameOf(path));
     m_strFolder = FolderOf(path);
@@ -301,13 +405,15 @@ bool TCPlayGroups::LoadGroupListFile(const QString &path)
     m_PlayLists.resize(lines.size());
     for (int i = 0; i < lines.size(); ++i) {
         const bool bareName = FolderOf(lines[i]).isEmpty();
-        const QString playListPath = bareName ? ownFolder + lines[i] : lines[i];
+        const QString playListPath = ResolvePath(lines[i], ownFolder);
         TCPlayList &playList = m_PlayLists[i];
         playList.m_strName = FileNameOf(playListPath);
         playList.m_strFolder = FolderOf(playListPath);
         playList.m_strExtension = ExtensionOf(playListPath);
-        if (!playList.LoadPlayListFile(playListPath))
+        if (!playList.LoadPlayListFile(playListPath)) {
             ReportMessage(Ids::PlayListUnreadable, playList.m_strName);
+            playList.m_bLoadFailed = true;
+        }
         if (bareName)
             playList.m_strFolder.clear();
     }
@@ -326,21 +432,72 @@ bool TCOptions::LoadShowFile(const QString &path)
         return true;
     m_strDocFileName = FileNameOf(path);
     m_strDocFolder = FolderOf(path);
-    if (lines.first().toLower().contains(QLatin1String("gdkgl"))) {
-        ReadGroupListLayout(*this, lines);
-        return true;
+    ReadShowLayouts(*this, lines);
+    // Lines that gave nothing at all (not a show file): say so rather than show nothing.
+    if (m_Groups.isEmpty() && std::any_of(lines.cbegin(), lines.cend(),
+                                          [](const QString &line) { return !IsBlank(line); }))
+        ReportMessage(Ids::UnableToProcessFile, path);
+    return true;
+}
+
+// Songs named relative to the old show folder keep naming the same file from the new one.
+void RebaseRelativeSongs(QList<TCPlayGroups> &groups, const QString &oldFolder,
+                         const QString &newFolder)
+{
+    for (TCPlayGroups &group : groups) {
+        for (TCPlayList &playList : group.m_PlayLists) {
+            for (TCPlayListItem &song : playList.m_Songs) {
+                if (IsAbsolutePath(song.FullPath()))
+                    continue;
+                QString path = ResolvePath(song.FullPath(), oldFolder);
+                if (path.startsWith(newFolder))
+                    path = path.mid(newFolder.size());
+                song.m_strFolder = FolderOf(path);
+            }
+        }
     }
-    return ReadSingleFileLayout(*this, lines);
+}
+
+QStringList TCOptions::UnsavablePlayListNames() const
+{
+    QStringList names;
+    for (const TCPlayGroups &group : m_Groups) {
+        for (const TCPlayList &playList : group.m_PlayLists) {
+            if (playList.m_bLoadFailed && playList.m_Songs.isEmpty())
+                names.append(group.m_strName + QLatin1Char('/') + playList.m_strName);
+        }
+    }
+    return names;
+}
+
+bool TCOptions::SaveWritesAnyLine() const
+{
+    for (const TCPlayGroups &group : m_Groups) {
+        if (!group.m_strListLine.isEmpty())
+            return true;
+        for (const TCPlayList &playList : group.m_PlayLists) {
+            if (!playList.m_Songs.isEmpty())
+                return true;
+        }
+    }
+    return false;
 }
 
 bool TCOptions::SaveShowFile(const QString &path, QStringList *lostNames)
 {
+    const QString oldFolder = m_strDocFolder;
     m_strDocFileName = FileNameOf(path);
     m_strDocFolder = FolderOf(path);
     if (m_Groups.isEmpty())
         return false;
+    // Until the file is written the songs keep naming their files from the old folder.
+    const QList<TCPlayGroups> unmoved = m_Groups;
+    if (!oldFolder.isEmpty() && oldFolder != m_strDocFolder)
+        RebaseRelativeSongs(m_Groups, oldFolder, m_strDocFolder);
     QStringList lines;
     for (const TCPlayGroups &group : std::as_const(m_Groups)) {
+        if (!group.m_strListLine.isEmpty())
+            lines.append(group.m_strListLine); // not read, so written back as it was
         for (const TCPlayList &playList : group.m_PlayLists) {
             for (const TCPlayListItem &song : playList.m_Songs) {
                 lines.append(ShowLineText(group, playList, song));
@@ -350,5 +507,8 @@ bool TCOptions::SaveShowFile(const QString &path, QStringList *lostNames)
             }
         }
     }
-    return WriteUnicodeLines(path, lines);
+    const bool written = WriteUnicodeLines(path, lines);
+    if (!written && !lines.isEmpty())
+        m_Groups = unmoved;
+    return written;
 }

@@ -178,7 +178,7 @@ QString TCOptions::SongPathByTreeItem(TreeItemHandle h) const
     int g, p, s;
     if (!FindSongIndexByTreeItem(h, g, p, s))
         return {};
-    return m_Groups.at(g).m_PlayLists.at(p).m_Songs.at(s).FullPath();
+    return SongFilePath(m_Groups.at(g).m_PlayLists.at(p).m_Songs.at(s));
 }
 
 void TCOptions::BuildGroupNamesLists(QList<TCGroupNamesLists> &lists) const

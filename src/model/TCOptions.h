@@ -101,6 +101,14 @@ public:
     int m_nFFFRTimeStep = 2;
     int m_nVolumeStep = 5;
     int m_nDisableEditing = 0;
+    // On stage: the fade of "Fade Out and Stop" (and of Stop when "FadeOnStop" is on), the
+    // time within which a second play of the song just started is ignored (0: never), and
+    // the current song's index when the program closed, which finds the place again with
+    // "LastSongName" when a playlist holds the same file twice.
+    int m_nFadeTimeSeconds = 3;
+    bool m_bFadeOnStop = false;
+    int m_nStartGuardMs = 300;
+    int m_nLastSongIndex = -1;
     QList<TCPlayGroups> m_Groups;
 
     // The stage screen: what live view shows beside the playlist and how the list is laid out.
@@ -143,6 +151,10 @@ public:
     // Returns success; `lostNames` (when given) receives the names that hold a double
     // quote and so cannot read back as written.
     bool SaveShowFile(const QString &path, QStringList *lostNames = nullptr);
+    // Playlists named in list files that did not load: a save cannot keep them.
+    QStringList UnsavablePlayListNames() const;
+    // False when a save would write an empty file.
+    bool SaveWritesAnyLine() const;
 
     // Sets the pair of view colours that goes with White On Black.
     void SetWhiteOnBlack(bool on);

@@ -27,7 +27,7 @@ void TCPlayList::SetSongsFolder(const QString &folder)
 {
     for (TCPlayListItem &song : m_Songs) {
         song.m_strFolder = folder;
-        CheckSongFile(song, song.FullPath());
+        CheckSongFile(song, SongFilePath(song));
     }
 }
 
@@ -37,6 +37,6 @@ void TCPlayList::SetSongsExtension(const QString &fileNameOrPath)
     for (TCPlayListItem &song : m_Songs) {
         song.m_strFileName = ChangeExtension(song.m_strFileName, extension);
         song.m_strExtension = extension;
-        CheckSongFile(song, song.FullPath());
+        CheckSongFile(song, SongFilePath(song));
     }
 }

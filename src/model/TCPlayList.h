@@ -6,7 +6,8 @@
 #include <QString>
 
 // One playlist (set list): songs in playing order.
-struct TCPlayList {
+struct TCPlayList
+{
     QString m_strName;
     QString m_strFolder;
     QString m_strExtension; // "gdkpl" by default
@@ -16,6 +17,7 @@ struct TCPlayList {
     int m_bUseFolderForAll = 0;
     int m_bUseExtensionForAll = 0;
     QList<TCPlayListItem> m_Songs;
+    bool m_bLoadFailed = false; // its playlist file was named but could not be read
 
     TCPlayList();
 

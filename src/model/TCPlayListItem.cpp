@@ -1,6 +1,8 @@
 #include "model/TCPlayListItem.h"
 
+#include "model/TCOptions.h"
 #include "model/TextHelpers.h"
+#include "platform/Paths.h"
 #include "res/StringIds.h"
 #include "res/StringTable.h"
 
@@ -12,4 +14,9 @@ TCPlayListItem::TCPlayListItem()
 void CheckSongFile(TCPlayListItem &song, const QString &path)
 {
     song.m_strStatus = LoadString(FileExists(path) ? Ids::Found : Ids::NotFound);
+}
+
+QString SongFilePath(const TCPlayListItem &song)
+{
+    return ResolvePath(song.FullPath(), g_Options.m_strDocFolder);
 }

@@ -16,6 +16,10 @@
 #include <cstring>
 #include <limits>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 constexpr char16_t kByteOrderMark = 0xFEFF;
@@ -157,12 +161,37 @@ QString ChangeExtension(const QString &path, const QString &extension)
     return result.append(extension);
 }
 
-bool FileExists(const QString &path)
+namespace {
+
+// Opens without blocking (a FIFO with no writer would wait for good) and keeps only
+// regular files; -1 otherwise. `size` receives the file's size.
+int OpenRegularFile(const QString &path, qint64 &size)
 {
     if (path.isEmpty())
+        return -1;
+    const QByteArray name = QFile::encodeName(NativePath(path));
+    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    struct stat info;
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return -1;
+    }
+    size = info.st_size;
+    return fd;
+}
+
+} // namespace
+
+bool FileExists(const QString &path)
+{
+    qint64 size = 0;
+    const int fd = OpenRegularFile(path, size);
+    if (fd < 0)
         return false;
-    QFile file(NativePath(path));
-    return file.open(QIODevice::ReadOnly);
+    ::close(fd);
+    return true;
 }
 
 bool IsValidMediaExtension(const QString &extension)
@@ -202,8 +231,11 @@ bool ListMediaFiles(QString &folder)
     }
     const QString prefix =
         IsPathSeparator(folder.back()) ? folder : folder + u'/'; // no doubled separator
-    const QStringList names = dir.entryList(
+    QStringList names = dir.entryList(
         QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Unsorted);
+    // The directory's own order is a hash order on most file systems.
+    std::sort(names.begin(), names.end(),
+              [](const QString &a, const QString &b) { return CompareNaturally(a, b) < 0; });
     QString list;
     for (const QString &name : names) {
         // A quote would split the list inside the name and yield paths that do not exist.
@@ -213,6 +245,45 @@ bool ListMediaFiles(QString &folder)
     }
     folder = list;
     return true;
+}
+
+int CompareNaturally(const QString &a, const QString &b)
+{
+    qsizetype i = 0;
+    qsizetype j = 0;
+    while (i < a.size() && j < b.size()) {
+        if (a[i].isDigit() && b[j].isDigit()) {
+            qsizetype endA = i;
+            qsizetype endB = j;
+            while (endA < a.size() && a[endA].isDigit())
+                ++endA;
+            while (endB < b.size() && b[endB].isDigit())
+                ++endB;
+            // Leading zeros do not count; a longer run of significant digits is larger.
+            QStringView runA = QStringView(a).sliced(i, endA - i);
+            QStringView runB = QStringView(b).sliced(j, endB - j);
+            while (runA.size() > 1 && runA.front() == u'0')
+                runA = runA.sliced(1);
+            while (runB.size() > 1 && runB.front() == u'0')
+                runB = runB.sliced(1);
+            if (runA.size() != runB.size())
+                return runA.size() < runB.size() ? -1 : 1;
+            if (const int c = runA.compare(runB); c != 0)
+                return c;
+            i = endA;
+            j = endB;
+            continue;
+        }
+        const int c =
+            QStringView(a).sliced(i, 1).compare(QStringView(b).sliced(j, 1), Qt::CaseInsensitive);
+        if (c != 0)
+            return c;
+        ++i;
+        ++j;
+    }
+    if (i < a.size() || j < b.size())
+        return i < a.size() ? 1 : -1;
+    return a.compare(b); // equal but for case or leading zeros: still one order
 }
 
 QString ExpandFolders(QStringList &paths)
@@ -300,22 +371,33 @@ QStringList SplitLines(const QString &text)
     return lines;
 }
 
-FileRead ReadFileBytes(const QString &path, QByteArray &bytes)
+FileRead ReadFileBytes(const QString &path, QByteArray &bytes, qint64 maxBytes)
 {
-    if (path.isEmpty()) // QFile would warn on the console
+    qint64 size = 0;
+    const int fd = OpenRegularFile(path, size);
+    if (fd < 0)
         return FileRead::NotOpened;
-    QFile file(NativePath(path));
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
         return FileRead::NotOpened;
-    // readAll() asks the file system twice before it reads; the size alone is enough for
-    // a plain file. Without one (a pipe, a device) readAll() reads until the end.
-    const qint64 size = file.size();
-    if (size > 0 && size < std::numeric_limits<qsizetype>::max()) {
+    }
+    if (size > maxBytes)
+        return FileRead::TooLarge;
+    if (size > 0) {
         bytes.resize(qsizetype(size));
         const qint64 read = file.read(bytes.data(), size);
         bytes.resize(qsizetype(std::max<qint64>(read, 0)));
     } else {
-        bytes = file.readAll();
+        // Files that report no size (under /proc) are read in pieces, up to the limit.
+        bytes.clear();
+        char chunk[65536];
+        qint64 read = 0;
+        while ((read = file.read(chunk, sizeof chunk)) > 0) {
+            bytes.append(chunk, qsizetype(read));
+            if (bytes.size() > maxBytes)
+                return FileRead::TooLarge;
+        }
     }
     return file.error() == QFileDevice::NoError ? FileRead::Done : FileRead::Failed;
 }
@@ -494,4 +576,18 @@ int ParseTime(const QString &text)
     default:
         return 0;
     }
+}
+
+QString ShownText(const QString &text, int maxChars)
+{
+    if (text.size() <= maxChars || maxChars < 2)
+        return text;
+    qsizetype head = maxChars / 2;
+    qsizetype tail = text.size() - (maxChars - head - 1);
+    // Never split a surrogate pair.
+    if (head > 0 && text.at(head - 1).isHighSurrogate())
+        --head;
+    if (tail < text.size() && text.at(tail).isLowSurrogate())
+        ++tail;
+    return text.left(head) + QChar(0x2026) + text.mid(tail);
 }

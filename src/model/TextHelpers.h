@@ -16,7 +16,7 @@ QString FolderOf(const QString &path);
 QString ExtensionOf(const QString &path);
 QString StripExtension(const QString &path);
 QString ChangeExtension(const QString &path, const QString &extension);
-bool FileExists(const QString &path);
+bool FileExists(const QString &path);                 // a regular file that opens for reading
 bool IsValidMediaExtension(const QString &extension); // against g_Options' media types
 
 // Folders of the program (both end in "/")
@@ -24,7 +24,11 @@ QString ProgramFolder();
 QString DataFolder(); // created when missing
 
 // Media files in folders
-bool ListMediaFiles(QString &folder); // replaces `folder` by the quoted list of its media files
+// Replaces `folder` by the quoted list of its media files, in natural name order.
+bool ListMediaFiles(QString &folder);
+// Natural name order: runs of digits compare by value ("2" before "10"), the rest
+// ignoring case; negative when a comes first.
+int CompareNaturally(const QString &a, const QString &b);
 QString ExpandFolders(QStringList &paths);
 
 // Line files
@@ -40,8 +44,11 @@ QList<QStringView> SplitLineViews(QStringView text);
 
 // The steps of the line-file readers, for a reader that must tell a file that does not
 // open from one that cannot be read (the lyric loader) or that holds the bytes already.
-enum class FileRead { Done, NotOpened, Failed };
-FileRead ReadFileBytes(const QString &path, QByteArray &bytes);
+// Only regular files are opened: a FIFO or a device would hang the reader or never end.
+// A file above `maxBytes` is not read at all.
+enum class FileRead { Done, NotOpened, Failed, TooLarge };
+constexpr qint64 kMaxListFileBytes = 64 * 1024 * 1024;
+FileRead ReadFileBytes(const QString &path, QByteArray &bytes, qint64 maxBytes = kMaxListFileBytes);
 QString DecodeUnicodeText(const QByteArray &bytes); // UTF-16LE, leading byte-order marks gone
 QString DecodeAnsiText(const QByteArray &bytes);    // UTF-8 when valid, else Windows-1252
 
@@ -61,4 +68,11 @@ int ScanInt(QStringView text, bool *ok = nullptr);
 
 // Time texts
 QString FormatSeconds(int seconds);
+
+// A text cut for a widget to show: at most about `maxChars` characters, the start and the end
+// kept around an ellipsis (a file name keeps its extension). No screen shows more, and Qt
+// shapes and elides the whole text on every paint, which freezes the window for a name of
+// megabytes. Models keep the full text.
+constexpr int kShownTextChars = 1000;
+QString ShownText(const QString &text, int maxChars = kShownTextChars);
 int ParseTime(const QString &text);

@@ -281,6 +281,12 @@ void GstMediaPlayer::setVolume(int volume)
             applyVolume(*p);
 }
 
+void GstMediaPlayer::setFadeGain(double gain)
+{
+    m_fadeGain = gain > 0.0 ? std::min(gain, 1.0) : 0.0; // NaN gives silence, not noise
+    setVolume(m_volume);
+}
+
 void GstMediaPlayer::prepare(const QString &path)
 {
     if (path.isEmpty() || (m_current && m_current->state != PlayState::Stopped))
@@ -351,7 +357,7 @@ GstElement *GstMediaPlayer::makePlaybin(const QString &path) const
     if (GstElement *videoSink = gst_element_factory_make("fakesink", nullptr))
         g_object_set(playbin, "video-sink", videoSink, nullptr); // never a window
     gst_stream_volume_set_volume(GST_STREAM_VOLUME(playbin), GST_STREAM_VOLUME_FORMAT_CUBIC,
-                                 m_volume / 100.0);
+                                 m_volume / 100.0 * m_fadeGain);
     return playbin;
 }
 
@@ -360,7 +366,7 @@ void GstMediaPlayer::applyVolume(Pipeline &pipeline) const
     // Cubic like a mixer's slider: 50 sounds about half as loud, not barely quieter.
     if (pipeline.playbin)
         gst_stream_volume_set_volume(GST_STREAM_VOLUME(pipeline.playbin),
-                                     GST_STREAM_VOLUME_FORMAT_CUBIC, m_volume / 100.0);
+                                     GST_STREAM_VOLUME_FORMAT_CUBIC, m_volume / 100.0 * m_fadeGain);
 }
 
 GstMediaPlayer::Pipeline *GstMediaPlayer::pipelineById(quint64 id) const

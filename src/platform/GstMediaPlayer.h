@@ -40,6 +40,7 @@ public:
     void setPosition(double seconds) override;
     int volume() const override { return m_volume; }
     void setVolume(int volume) override;
+    void setFadeGain(double gain) override;
     void prepare(const QString &path) override;
     Error error() const override { return m_error; }
 
@@ -67,6 +68,7 @@ private:
     QString m_url;
     Error m_error = Error::None;
     int m_volume = 100;
+    double m_fadeGain = 1.0;
     quint64 m_lastPipelineId = 0;
     std::unique_ptr<Pipeline> m_current;
     std::unique_ptr<Pipeline> m_prepared;

@@ -49,6 +49,9 @@ public:
     // so a step beyond 100 followed by a step down is heard at once.
     virtual int volume() const = 0;
     virtual void setVolume(int volume) = 0;
+    // A gain of 0..1 on top of the volume, for fades: volume() and the volume setting stay
+    // as they are, and the steps are as fine as the gain. 1 until changed.
+    virtual void setFadeGain(double gain) = 0;
 
     // A hint that `path` is likely the next load: the player may preroll it out of sight, so
     // that load(path) followed by play() starts at once. Changes nothing visible: url(),

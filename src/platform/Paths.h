@@ -10,3 +10,12 @@ bool IsPathSeparator(QChar c);
 // The path as the file system takes it: every "\" becomes "/". Nothing else is
 // expanded or resolved (no shell, no globbing, no "~").
 QString NativePath(const QString &path);
+
+// Rooted ("/x", "\x") or naming a drive ("C:\x", "C:x").
+bool IsAbsolutePath(const QString &path);
+
+// A path read from a file counts from that file's folder: a relative path (with or
+// without a leading "./" or ".\") is joined to `baseFolder`, which ends in a separator or
+// is empty; an absolute one stands. Only a leading marker is taken off: ".." and "./"
+// further on are left for the file system.
+QString ResolvePath(const QString &path, const QString &baseFolder);

@@ -6,6 +6,7 @@
 
 #include <QBoxLayout>
 #include <QEvent>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
 #include <QVBoxLayout>
@@ -91,13 +92,19 @@ CWMPHost::CWMPHost(std::unique_ptr<MediaPlayer> player, QWidget *parent)
     m_barPosition->setFixedHeight(14);
     m_barPosition->setRange(0, 1);
     m_barPosition->setValue(0);
-    display->addWidget(m_barPosition);
-
-    // The volume, so that a step on F8/F9 (or a pedal) is seen to have landed.
+    // The volume beside the bar, so that a step on F8/F9 (or a pedal) is seen to have landed;
+    // in the bar's own height, so the pane needs no more room than before.
     m_lblVolume = new QLabel(m_wndDisplay);
     m_lblVolume->setObjectName(QStringLiteral("volume"));
-    m_lblVolume->setAlignment(Qt::AlignCenter);
-    display->addWidget(m_lblVolume);
+    m_lblVolume->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    QFont volumeFont = m_lblVolume->font();
+    volumeFont.setPixelSize(13);
+    m_lblVolume->setFont(volumeFont);
+    m_lblVolume->setFixedHeight(m_barPosition->height());
+    auto *barRow = new QHBoxLayout;
+    barRow->addWidget(m_barPosition, 1);
+    barRow->addWidget(m_lblVolume);
+    display->addLayout(barRow);
 
     layout->addWidget(m_wndDisplay, 1);
 
@@ -121,12 +128,32 @@ void CWMPHost::Refresh()
     const double position_s = m_pPlayer->position();
     const int elapsed_s = int(qBound(0.0, position_s, double(INT_MAX)));
 
-    m_strFileName = url.isEmpty() ? QStringLiteral("No file loaded") : FileNameOf(url);
-    ShowFileName();
-    m_lblFileName->setToolTip(url);
+    // A stopped player names the song Enter starts next, so the pane follows the current song
+    // when the set moves on without playing.
+    QString shownPath = url;
+    if (position_s == 0.0) {
+        const int s = g_Options.CurrentSongIndex();
+        if (g_Options.IsValidSongIndex(s)) {
+            const TCPlayListItem &song = g_Options.CurrentPlayList()->m_Songs.at(s);
+            shownPath = song.m_strFolder + song.m_strFileName;
+        }
+    }
+    if (url != m_strLoadedUrl) {
+        m_strLoadedUrl = url;
+        m_strLoadedName = FileNameOf(url);
+    }
+    if (shownPath != m_strShownPath || m_strFileName.isEmpty()) {
+        m_strShownPath = shownPath;
+        m_strFileName =
+            shownPath.isEmpty() ? QStringLiteral("No file loaded") : FileNameOf(shownPath);
+        ShowFileName();
+        m_lblFileName->setToolTip(ShownText(shownPath));
+    }
+    // The times are the loaded file's: they show only beside its name.
+    const bool timesApply = shownPath == url || m_strLoadedName == m_strFileName;
     m_lblElapsed->setText(FormatSeconds(elapsed_s));
     ShowVolume(m_pPlayer->volume());
-    if (duration_s > 0) {
+    if (duration_s > 0 && timesApply) {
         m_lblRemaining->setText(QLatin1Char('-') + FormatSeconds(qMax(0, duration_s - elapsed_s)));
         // Tenths, so that a short song's bar still moves smoothly.
         const int tenths = duration_s > INT_MAX / 10 ? INT_MAX : duration_s * 10;
@@ -185,7 +212,7 @@ void CWMPHost::ShowFileName()
 {
     const int room = qMax(0, m_lblFileName->width() - 8);
     m_lblFileName->setText(
-        m_lblFileName->fontMetrics().elidedText(m_strFileName, Qt::ElideRight, room));
+        m_lblFileName->fontMetrics().elidedText(ShownText(m_strFileName), Qt::ElideRight, room));
 }
 
 // The digits take what the pane gives them: side by side in a wide pane, one above the other

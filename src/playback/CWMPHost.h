@@ -54,6 +54,11 @@ private:
     QWidget *m_wndDisplay = nullptr;
     QLabel *m_lblFileName = nullptr;
     QString m_strFileName;
+    // The paths behind the name shown and the loaded file's name, kept so that a refresh does
+    // not search a long path for its name again.
+    QString m_strShownPath;
+    QString m_strLoadedUrl;
+    QString m_strLoadedName;
     QLabel *m_lblElapsed = nullptr;
     QLabel *m_lblRemaining = nullptr;
     QProgressBar *m_barPosition = nullptr;

@@ -55,6 +55,9 @@ public:
     void setPosition(double seconds) override;
     int volume() const override { return m_volume; }
     void setVolume(int volume) override;
+    void setFadeGain(double gain) override { m_fadeGains.append(m_fadeGain = gain); }
+    double fadeGain() const { return m_fadeGain; }
+    QList<double> fadeGains() const { return m_fadeGains; } // every value set, in order
     void prepare(const QString &path) override;
     Error error() const override { return m_error; }
 
@@ -93,4 +96,6 @@ private:
 
     QStringList m_calls;
     QList<int> m_volumes;
+    double m_fadeGain = 1.0;
+    QList<double> m_fadeGains;
 };

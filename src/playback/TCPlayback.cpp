@@ -7,6 +7,7 @@
 #include "platform/MediaPlayer.h"
 #include "platform/Paths.h"
 #include "playback/PlaybackHost.h"
+#include "playback/PlaybackStartListener.h"
 #include "playback/PlayerOperations.h"
 #include "res/StringIds.h"
 #include "res/StringTable.h"
@@ -25,10 +26,10 @@ constexpr int kPropertyMode = 3;
 constexpr int kNoDurationLimit_s = 10000;
 constexpr int kLyricLookAhead_ms = 500;
 
-// The song's full path as the show holds it.
+// The song's file; a relative path counts from the show's folder.
 QString SongPath(const TCPlayListItem &song)
 {
-    return song.m_strFolder + song.m_strFileName;
+    return SongFilePath(song);
 }
 
 // The current song's record. The lookup goes through the song's tree item; while the tree
@@ -106,6 +107,8 @@ MediaPlayer *TCPlayback::Player() const
 
 void TCPlayback::PlayCurrentSong()
 {
+    if (m_pStartListener && !m_pStartListener->AllowPlayCommand())
+        return;
     m_nUnplayableRun = 0; // a Play from the user starts a fresh run
     PlaySong();
 }
@@ -141,6 +144,8 @@ void TCPlayback::PlaySong()
     }
     // A song that is played is meant to be heard, also when measuring had muted the output.
     RestoreVolume();
+    if (m_pStartListener)
+        m_pStartListener->SongStarting();
     const int status = player->play();
     m_bPlaying = true;
     m_bSongStarted = false;

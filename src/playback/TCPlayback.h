@@ -11,12 +11,14 @@
 
 class MediaPlayer;
 class PlaybackHost;
+class PlaybackStartListener;
 struct TCPlayListItem;
 
 class TCPlayback
 {
 public:
     explicit TCPlayback(PlaybackHost &host);
+    void SetStartListener(PlaybackStartListener *listener) { m_pStartListener = listener; }
 
     // Playback state, in the document's declaration order.
     bool m_bMeasuringSongTimes = false;
@@ -83,6 +85,7 @@ private:
     const TCPlayListItem *FindPlayingSong(const QString &url);
 
     PlaybackHost &m_host;
+    PlaybackStartListener *m_pStartListener = nullptr;
     // Measuring plays every file it times; the output stays muted meanwhile and gets this
     // volume back when it ends.
     bool m_bMuted = false;

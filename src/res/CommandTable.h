@@ -24,7 +24,8 @@ constexpr int AppExit = 57665;
 constexpr int EditCopy = 57634;
 constexpr int EditCut = 57635; // bound to Ctrl+X, no handler
 constexpr int EditPaste = 57637;
-constexpr int EditUndo = 57643; // bound to Alt+Backspace, no handler
+constexpr int EditUndo = 57643; // Ctrl+Z and Alt+Backspace
+constexpr int EditRedo = 57644; // Ctrl+Shift+Z
 constexpr int AppAbout = 57664;
 constexpr int HelpTopics = 57667;
 constexpr int ContextHelp = 57669;
@@ -108,16 +109,23 @@ constexpr int PlayListFontSize = 32877;
 constexpr int LyricsFontSize = 32960;
 constexpr int NumberLyricLines = 32961;
 
+// On stage: fades, the double-start guard and printed set lists
+constexpr int FadeOutAndStop = 33101;
+constexpr int FadeOnStop = 33102;
+constexpr int FadeTime = 33103;
+constexpr int StartGuardTime = 33104;
+constexpr int PrintSetList = 33105;
+constexpr int PrintLyricSheets = 33106;
 // The stage screen (View > Live View)
-constexpr int LiveViewFullScreen = 33170;
-constexpr int FitTypeToWindow = 33171;
-constexpr int LiveShowSongClock = 33172;
-constexpr int LiveShowTimeOfDay = 33173;
-constexpr int LiveShowSetTimeLeft = 33174;
-constexpr int LiveShowLyrics = 33175;
-constexpr int LiveShowNext = 33176;
-constexpr int ShowSongNumberColumn = 33177;
-constexpr int ShowStatusColumn = 33178;
+constexpr int LiveViewFullScreen = 33201;
+constexpr int FitTypeToWindow = 33202;
+constexpr int LiveShowSongClock = 33203;
+constexpr int LiveShowTimeOfDay = 33204;
+constexpr int LiveShowSetTimeLeft = 33205;
+constexpr int LiveShowLyrics = 33206;
+constexpr int LiveShowNext = 33207;
+constexpr int ShowSongNumberColumn = 33208;
+constexpr int ShowStatusColumn = 33209;
 } // namespace Cmd
 
 // Menu resources other than the main menu.

@@ -116,4 +116,22 @@ constexpr int TitleEnterProperty = 309; // any other mode
 constexpr int AboutNoteLine1 = 310;     // the About box's framed note
 constexpr int AboutNoteLine2 = 311;
 
+// On stage: fades, the double-start guard, autosave and recovery, printed set lists.
+// Numbered from 33150 on, clear of the command ids 33101 and up whose prompts they are not.
+constexpr int PlayIgnored = 33150; // %1: milliseconds since the start
+constexpr int FadeTimePromptLine1 = 33151;
+constexpr int FadeTimePromptLine2 = 33152;
+constexpr int StartGuardPromptLine1 = 33153;
+constexpr int StartGuardPromptLine2 = 33154;
+constexpr int AutosaveFailed = 33160;
+constexpr int RecoveryQuestion = 33161; // %1: the show, %2: when its copy was saved
+constexpr int RecoveryRestore = 33162;
+constexpr int RecoveryDiscard = 33163;
+constexpr int RecoveryKeep = 33164;
+constexpr int RecoveryRestored = 33165; // %1: when the copy was saved
+constexpr int PrintTotal = 33170;
+constexpr int PrintWithGaps = 33171; // %1: seconds between songs, %2: the running time
+constexpr int PrintNoSongs = 33172;
+constexpr int PrintNoLyrics = 33173;
+
 } // namespace Ids

@@ -169,16 +169,42 @@ QString LoadString(int id)
         {32880, QStringLiteral("Allowed Media File Types")},
         {32877, QStringLiteral("Playlist Font Size")},
 
+        // On stage: fades, the double-start guard, printed set lists
+        {33101, QStringLiteral("Fade the playing song out and stop it F7")},
+        {33102, QStringLiteral("Stop fades the song out too")},
+        {33103, QStringLiteral("Fade out time")},
+        {33104, QStringLiteral("Ignore a second play of the song just started")},
+        {33105, QStringLiteral("Print the set list in large type")},
+        {33106, QStringLiteral("Print a lyric sheet for each song of the set list")},
+        {33150, QStringLiteral("Play ignored: the song started %1 ms ago")},
+        {33151, QStringLiteral("Enter the fade out time in seconds e.g. 3")},
+        {33152, QStringLiteral("The playing song fades to silence over this time, then stops")},
+        {33153, QStringLiteral("Enter the double start guard time in milliseconds e.g. 300 "
+                               "(0 = off)")},
+        {33154, QStringLiteral("A play within this time of the start of the same song is "
+                               "ignored")},
+        {33160, QStringLiteral("Unable to write the recovery copy of the show:")},
+        {33161, QStringLiteral("Gigdeck did not close normally last time. Changes to %1 were "
+                               "kept in a recovery copy saved %2.\n\nRestore them?")},
+        {33162, QStringLiteral("Restore")},
+        {33163, QStringLiteral("Discard")},
+        {33164, QStringLiteral("Keep for later")},
+        {33165, QStringLiteral("Restored the show from its recovery copy saved %1. Save it to "
+                               "keep the changes.")},
+        {33170, QStringLiteral("Total")},
+        {33171, QStringLiteral("With %1 s between songs: %2")},
+        {33172, QStringLiteral("There are no songs to print.")},
+        {33173, QStringLiteral("None of these songs has lyrics to print.")},
         // Status prompts of the stage screen's options
-        {33170, QStringLiteral("Live view fills the whole screen")},
-        {33171, QStringLiteral("In live view the playlist's type fits the window")},
-        {33172, QStringLiteral("Show the song's elapsed and remaining time in live view")},
-        {33173, QStringLiteral("Show the time of day in live view")},
-        {33174, QStringLiteral("Show the time left of the set in live view")},
-        {33175, QStringLiteral("Show the lyric lines in live view")},
-        {33176, QStringLiteral("Show the song that starts next in live view")},
-        {33177, QStringLiteral("Show the Song # column")},
-        {33178, QStringLiteral("Show the Status column")},
+        {33201, QStringLiteral("Live view fills the whole screen")},
+        {33202, QStringLiteral("In live view the playlist's type fits the window")},
+        {33203, QStringLiteral("Show the song's elapsed and remaining time in live view")},
+        {33204, QStringLiteral("Show the time of day in live view")},
+        {33205, QStringLiteral("Show the time left of the set in live view")},
+        {33206, QStringLiteral("Show the lyric lines in live view")},
+        {33207, QStringLiteral("Show the song that starts next in live view")},
+        {33208, QStringLiteral("Show the Song # column")},
+        {33209, QStringLiteral("Show the Status column")},
     };
     return table.value(id);
 }

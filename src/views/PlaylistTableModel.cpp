@@ -1,6 +1,9 @@
 #include "views/PlaylistTableModel.h"
 
+#include <algorithm>
+
 #include "model/TCPlayListItem.h"
+#include "model/TextHelpers.h"
 #include "res/StringIds.h"
 #include "res/StringTable.h"
 #include "views/SongFailures.h"
@@ -77,7 +80,8 @@ QVariant PlaylistTableModel::data(const QModelIndex &index, int role) const
     const Row &row = m_Rows.at(index.row());
     switch (role) {
     case Qt::DisplayRole:
-        return row.cells[index.column()];
+        // A name of megabytes would be shaped on every paint; no screen shows more than this.
+        return ShownText(row.cells[index.column()]);
     case Qt::DecorationRole:
         if (index.column() == NoteColumn)
             return m_noteIcon;
@@ -106,7 +110,7 @@ QVariant PlaylistTableModel::headerData(int section, Qt::Orientation orientation
     switch (role) {
     case Qt::DisplayRole:
         if (section == FileColumn && !m_strPlaylistHeader.isEmpty())
-            return m_strPlaylistHeader;
+            return ShownText(m_strPlaylistHeader);
         if (section < g_Options.m_nColumns)
             return g_Options.m_strColumnHeaders[section];
         return QString();
@@ -163,6 +167,25 @@ void PlaylistTableModel::ResetRows(const QList<TCPlayListItem> &songs,
         m_Rows[c.row].playState = c.playState;
     }
     endResetModel();
+}
+
+bool PlaylistTableModel::MoveRow(int from, int to)
+{
+    const int count = int(m_Rows.size());
+    if (from < 0 || from >= count || to < 0 || to >= count)
+        return false;
+    if (from == to)
+        return true;
+    beginMoveRows(QModelIndex(), from, from, QModelIndex(), to > from ? to + 1 : to);
+    m_Rows.move(from, to);
+    endMoveRows();
+    const int first = std::min(from, to);
+    const int last = std::max(from, to);
+    for (int i = first; i <= last; ++i)
+        m_Rows[i].cells[SongNumberColumn] = QString::number(i + 1);
+    emit dataChanged(index(first, SongNumberColumn), index(last, SongNumberColumn),
+                     {Qt::DisplayRole});
+    return true;
 }
 
 void PlaylistTableModel::ClearRows()

@@ -48,6 +48,9 @@ public:
     // and the colour record of `colours` for its row.
     void ResetRows(const QList<TCPlayListItem> &songs, const QList<RowColour> &colours);
     void ClearRows();
+    // Moves one row to `to` (the rows between shift by one) and renumbers them; false when
+    // either index is outside the rows.
+    bool MoveRow(int from, int to);
 
     // Columns 1 to 4 of `row` from the song.
     void SetRowTexts(int row, const TCPlayListItem &song);

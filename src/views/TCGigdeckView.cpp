@@ -9,6 +9,7 @@
 #include "views/PlaylistLayouter.h"
 #include "views/PlaylistTableModel.h"
 #include "views/TCPlayListManagerTreeView.h"
+#include "views/ViewEditing.h"
 #include "views/ViewHost.h"
 
 #include <QHeaderView>
@@ -16,6 +17,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QSettings>
 #include <QTimerEvent>
 #include <algorithm>
@@ -100,6 +102,8 @@ TCGigdeckView::TCGigdeckView(QWidget *parent)
     SetListFont(g_Options.m_strPlayListFontTypeName, g_Options.m_nPlayListFontSize);
     ApplyListColours();
     BuildCommandMap();
+    if (g_pViewEditing)
+        g_pViewEditing->InstallViewCommands(m_CommandMap);
     m_pLayouter = new PlaylistLayouter(this);
 
     m_timer.start(kTimerIntervalMs, this);
@@ -162,11 +166,34 @@ void TCGigdeckView::SetSongTimeCell(int row, const QString &text)
     if (text.isEmpty())
         return;
     m_pModel->SetCellText(row, PlaylistTableModel::SongTimeColumn, text);
+    // The rows are the current playlist's: its total moves with every time, and the header
+    // shows it.
+    if (TCPlayList *playList = g_Options.CurrentPlayList()) {
+        playList->ComputeTotalTime(g_Options.m_nSongLatencySeconds);
+        ShowPlaylistHeader(*playList);
+    }
+}
+
+void TCGigdeckView::ShowPlaylistHeader(const TCPlayList &playList)
+{
+    SetPlaylistHeader(playList.m_strName + QStringLiteral(" - ") +
+                      LoadString(Ids::TotalPlaylistTime) + QStringLiteral(": ") +
+                      playList.m_strTotalTime);
 }
 
 void TCGigdeckView::ClearRows()
 {
     m_pModel->ClearRows();
+}
+
+bool TCGigdeckView::MoveShownRow(int from, int to)
+{
+    const TCPlayList *playList = g_Options.CurrentPlayList();
+    if (!playList || playList->m_Songs.size() != m_pModel->rowCount() ||
+        !m_pModel->MoveRow(from, to))
+        return false;
+    RefreshPlayMarks();
+    return true;
 }
 
 void TCGigdeckView::SetPlaylistHeader(const QString &text)
@@ -226,17 +253,66 @@ void TCGigdeckView::ShowPlaylist(int group, int playList)
         return;
 
     RememberCurrentNames();
-    SetPlaylistHeader(p.m_strName + QStringLiteral(" - ") + LoadString(Ids::TotalPlaylistTime) +
-                      QStringLiteral(": ") + p.m_strTotalTime);
-    // Clearing and inserting the rows is one model reset.
+    ShowPlaylistHeader(p);
+    // Clearing and inserting the rows is one model reset; a sideways offset from the last
+    // playlist would hide the first columns of this one.
+    m_bShowingPlaylist = true;
     m_pModel->ResetRows(p.m_Songs, ColourTable(p.m_Songs));
+    horizontalScrollBar()->setValue(0);
     RefreshPlayMarks();
+    m_bShowingPlaylist = false;
     if (g_RefreshProperties)
         g_RefreshProperties();
-    // Every change of the current song or playlist ends here: have the player make the
-    // current song ready, so Enter starts it at once.
+    // Have the player make the current song ready, so Enter starts it at once.
     if (g_pViewHost)
         g_pViewHost->PrepareCurrentSong();
+    FollowCurrentSong(true);
+}
+
+void TCGigdeckView::FollowCurrentSong(bool shownWithPlaylist)
+{
+    const Position now{g_Options.m_nCurrentGroup, g_Options.m_nCurrentPlayList,
+                       g_Options.CurrentSongIndex()};
+    if (now == m_followed)
+        return;
+    m_followed = now;
+    if (g_pViewHost)
+        g_pViewHost->UpdateTitle();
+    if (shownWithPlaylist)
+        return; // the playlist's showing refreshed the rest
+    if (g_RefreshProperties)
+        g_RefreshProperties();
+    if (g_pViewHost)
+        g_pViewHost->PrepareCurrentSong();
+}
+
+void TCGigdeckView::KeepCurrentRowInView()
+{
+    const int rows = m_pModel->rowCount();
+    const int current = m_nCurrentRow;
+    if (current < 0 || current >= rows)
+        return;
+    // The scroll range follows the rows only once the layout has run; a playlist just shown
+    // has not had it yet.
+    updateGeometries();
+    QTableView::scrollTo(m_pModel->index(std::min(current + 1, rows - 1), 0), EnsureVisible);
+    QTableView::scrollTo(m_pModel->index(std::max(current - 1, 0), 0), EnsureVisible);
+    scrollTo(m_pModel->index(current, 0), EnsureVisible);
+}
+
+// Only ever up and down: a click on a wide file name must not push the number, status and
+// time columns out of sight.
+void TCGigdeckView::scrollTo(const QModelIndex &index, ScrollHint hint)
+{
+    const int sideways = horizontalScrollBar()->value();
+    QTableView::scrollTo(index, hint);
+    horizontalScrollBar()->setValue(sideways);
+}
+
+void TCGigdeckView::resizeEvent(QResizeEvent *event)
+{
+    QTableView::resizeEvent(event);
+    KeepCurrentRowInView();
 }
 
 void TCGigdeckView::ResetDragState()
@@ -258,6 +334,9 @@ void TCGigdeckView::RefreshPlayMarks()
     m_pModel->SetRowColours(ColourTable(playList->m_Songs));
     ApplyListColours();
     m_nCurrentRow = current;
+    KeepCurrentRowInView();
+    if (!m_bShowingPlaylist)
+        FollowCurrentSong(false);
 }
 
 void TCGigdeckView::SelectSong(int index, bool play)
@@ -380,10 +459,26 @@ void TCGigdeckView::CallPlayCurrentSong()
 // Keyboard and mouse -----------------------------------------------------------------------
 
 // Keys reach the view only as the main window's shortcuts: arrows move the current song,
-// not the list's own cursor.
+// not the list's own cursor. The paging keys, which no command takes, let the performer look
+// ahead in the set without changing what plays.
 void TCGigdeckView::keyPressEvent(QKeyEvent *event)
 {
-    event->ignore();
+    QScrollBar *bar = verticalScrollBar();
+    switch (event->key()) {
+    case Qt::Key_PageUp:
+        bar->setValue(bar->value() - bar->pageStep());
+        break;
+    case Qt::Key_PageDown:
+        bar->setValue(bar->value() + bar->pageStep());
+        break;
+    case Qt::Key_End:
+        bar->setValue(bar->maximum());
+        break;
+    default:
+        event->ignore();
+        return;
+    }
+    event->accept();
 }
 
 int TCGigdeckView::RowAt(const QPoint &viewportPos) const
@@ -435,6 +530,11 @@ void TCGigdeckView::mouseMoveEvent(QMouseEvent *event)
         ApplyCursor();
         return;
     }
+    // The view keeps the mouse for the whole gesture, so the tree is told when a copy drag
+    // passes over it: the playlist under the mouse there becomes the target.
+    if (m_bCopyDragActive && g_pManagerTree &&
+        g_pManagerTree->CopyDragOver(event->globalPosition().toPoint()))
+        return;
     if (left) {
         // The row under the mouse is the one selected, as the move target; Qt's own
         // drag-selection of a range of rows is not wanted here.
@@ -454,13 +554,26 @@ void TCGigdeckView::mouseReleaseEvent(QMouseEvent *event)
     if (event->button() != Qt::LeftButton)
         return;
     m_ptLastMouse = event->position().toPoint();
+    const int row = RowAt(m_ptLastMouse);
     if (m_bCopyDragActive) {
-        // The copy drop into the current playlist comes with the editing commands; until
-        // then the gesture just ends.
+        // Released over the tree, the playlist chosen there takes the copies; anywhere else
+        // they go to the end of the current playlist.
+        const bool overTree =
+            g_pManagerTree && g_pManagerTree->CopyDragOver(event->globalPosition().toPoint());
+        if (!overTree && g_pManagerTree)
+            g_pManagerTree->SelectPlayListItem(g_Options.m_nCurrentGroup,
+                                               g_Options.m_nCurrentPlayList);
+        if (g_pViewEditing)
+            g_pViewEditing->CopyDrop();
         m_bCopyDragActive = false;
         m_bCtrlAtPress = false;
+        ApplyCursor();
+    } else if (m_nDragSourceRow >= 0 && !(event->modifiers() & Qt::ControlModifier) && row >= 0 &&
+               row != m_nDragSourceRow && g_pViewEditing && !g_pViewEditing->EditingDisabled()) {
+        g_pViewEditing->MoveByTreeItems(g_Options.SongTreeItem(m_nDragSourceRow),
+                                        g_Options.SongTreeItem(row));
+        SelectRow(row);
     }
-    // The move of the dragged song to the release row also comes with them.
     viewport()->setCursor(RowAt(m_ptLastMouse) >= 0 ? Qt::PointingHandCursor : Qt::ArrowCursor);
     m_nDragSourceRow = -1;
     m_bMoveDragActive = false;

@@ -21,6 +21,7 @@ class PlaylistLayouter;
 class PlaylistTableModel;
 class QMenu;
 struct TCPlayListItem;
+struct TCPlayList;
 
 // Refreshes the properties pane after a playlist is shown; set by the pane when it
 // exists, empty before.
@@ -44,6 +45,9 @@ public:
     void SetRowTexts(int row, const TCPlayListItem &song);
     void SetSongTimeCell(int row, const QString &text); // empty text: nothing
     void ClearRows();
+    // A song of the shown playlist moved from one row to another: the rows follow without
+    // being rebuilt. False when the view does not show that many rows.
+    bool MoveShownRow(int from, int to);
     void SetPlaylistHeader(const QString &text);
     void SelectRow(int row);
     int FirstSelectedRow() const;
@@ -67,6 +71,11 @@ public:
     // One timer message: the engine runs on every third.
     void OnTimerMessage();
 
+    // Scrolls the current row into view with a row of context above and below where the
+    // view has room; the view never scrolls sideways on its own.
+    void KeepCurrentRowInView();
+    void scrollTo(const QModelIndex &index, ScrollHint hint = EnsureVisible) override;
+
     bool m_bTimerEnabled = false;
     int m_nTimerCount = 0;
     int m_nCurrentRow = 0;
@@ -86,8 +95,18 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
+    struct Position
+    {
+        int group = -1, playList = -1, song = -1;
+        bool operator==(const Position &) const = default;
+    };
+    // The caption, the properties pane and the player follow a change of the current song.
+    void FollowCurrentSong(bool shownWithPlaylist);
+    void ShowPlaylistHeader(const TCPlayList &playList);
+
     void BuildCommandMap();
     void ShowContextMenu(const QPoint &globalPos);
     void RememberCurrentNames();
@@ -101,6 +120,8 @@ private:
     QPoint m_ptLastMouse;
     QBasicTimer m_timer;
     QMenu *m_pContextMenu = nullptr;
+    Position m_followed;
+    bool m_bShowingPlaylist = false;
 };
 
 extern TCGigdeckView *g_pView;

@@ -2,17 +2,22 @@
 
 #include "commands/CommandRouter.h"
 #include "model/TCOptions.h"
+#include "model/TextHelpers.h"
 #include "res/CommandTable.h"
 #include "views/TCGigdeckView.h"
+#include "views/ViewEditing.h"
 #include "views/ViewHost.h"
 
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPersistentModelIndex>
 #include <QStyle>
 #include <QStyleOptionViewItem>
+#include <QStyledItemDelegate>
 #include <algorithm>
 
 TCPlayListManagerTreeView *g_pManagerTree = nullptr;
@@ -146,6 +151,42 @@ bool InRange(int index, qsizetype count)
     return index >= 0 && index < count;
 }
 
+bool IsShiftArrow(const QKeyEvent *event)
+{
+    return (event->modifiers() & Qt::ShiftModifier) &&
+           (event->key() == Qt::Key_Up || event->key() == Qt::Key_Down);
+}
+
+bool CopyInsertPending()
+{
+    return (g_pViewHost && g_pViewHost->IsDropPending()) || (g_pView && g_pView->m_bCopyDragActive);
+}
+
+// A finished label edit goes to the record, not straight into the item: the text is
+// trimmed, blanks change nothing, and the record may refuse the name. The rename runs once
+// the editor has closed, so a refusal's message cannot re-enter the edit.
+class LabelDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void setModelData(QWidget *editor, QAbstractItemModel *,
+                      const QModelIndex &index) const override
+    {
+        auto *line = qobject_cast<QLineEdit *>(editor);
+        if (!line)
+            return;
+        const QString text = line->text().trimmed();
+        if (text.isEmpty())
+            return;
+        auto *tree = qobject_cast<TCPlayListManagerTreeView *>(parent());
+        const QPersistentModelIndex target(index);
+        QMetaObject::invokeMethod(
+            tree, [tree, target, text] { tree->CommitLabelEdit(target, text); },
+            Qt::QueuedConnection);
+    }
+};
+
 } // namespace
 
 TCPlayListManagerTreeView::TCPlayListManagerTreeView(QWidget *parent) : QTreeWidget(parent)
@@ -157,13 +198,17 @@ TCPlayListManagerTreeView::TCPlayListManagerTreeView(QWidget *parent) : QTreeWid
     setRootIsDecorated(true);
     setItemsExpandable(true);
     setSelectionMode(QAbstractItemView::SingleSelection);
-    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Labels are edited in place by a click on the selected item's label.
+    setEditTriggers(QAbstractItemView::SelectedClicked);
+    setItemDelegate(new LabelDelegate(this));
     setIconSize(kImageSize);
     setMouseTracking(true);
     // The menu opens on the right button's press; no second, context-menu event.
     setContextMenuPolicy(Qt::PreventContextMenu);
     setUniformRowHeights(true);
     BuildCommandMap();
+    if (g_pViewEditing)
+        g_pViewEditing->InstallTreeCommands(m_CommandMap);
 }
 
 TCPlayListManagerTreeView::~TCPlayListManagerTreeView()
@@ -189,6 +234,42 @@ void TCPlayListManagerTreeView::BuildCommandMap()
             g_pView->setFocus(Qt::ShortcutFocusReason);
     });
     m_CommandMap.On(Cmd::KeyF4, [] {});
+    // Taken here, so Esc in the tree never reaches the document's Cancel.
+    m_CommandMap.On(Cmd::Cancel, [this] { ResetDragState(); });
+}
+
+void TCPlayListManagerTreeView::ResetDragState()
+{
+    m_bTreeDragActive = false;
+    m_bButtonDown = false;
+    m_hDragSource = nullptr;
+    m_hDropTarget = nullptr;
+}
+
+void TCPlayListManagerTreeView::CommitLabelEdit(const QPersistentModelIndex &index,
+                                                const QString &text)
+{
+    QTreeWidgetItem *item = index.isValid() ? itemFromIndex(index) : nullptr;
+    // A click that opened the editor by chance and Enter change nothing.
+    if (item && item->text(0) == text)
+        return;
+    if (item && g_pViewEditing && g_pViewEditing->RenameByTreeItem(item, text) && IsLive(item))
+        item->setText(0, text);
+}
+
+bool TCPlayListManagerTreeView::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event)
+{
+    if (GetItemKind(itemFromIndex(index)) == NoItem || !g_pViewEditing ||
+        g_pViewEditing->EditingDisabled())
+        return false;
+    // Only a click on the selected item's label edits it; one on its branch sign or beside
+    // it does not.
+    if (trigger == SelectedClicked) {
+        const auto *mouse = dynamic_cast<const QMouseEvent *>(event);
+        if (!mouse || !IsOnItemIconOrLabel(mouse->position().toPoint()))
+            return false;
+    }
+    return QTreeWidget::edit(index, trigger, event);
 }
 
 void TCPlayListManagerTreeView::CopySelectedSong()
@@ -227,9 +308,10 @@ int TCPlayListManagerTreeView::GetItemKind(TreeItemHandle item)
 
 QTreeWidgetItem *TCPlayListManagerTreeView::NewItem(int kind, const QString &label) const
 {
-    auto *item = new QTreeWidgetItem(QStringList{label});
+    // The label is what a pane can show of the name; the record keeps the whole name.
+    auto *item = new QTreeWidgetItem(QStringList{ShownText(label)});
     item->setIcon(0, IconForKind(kind));
-    item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
+    item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsEditable);
     return item;
 }
 
@@ -286,14 +368,13 @@ void TCPlayListManagerTreeView::AddSongItems(TreeItemHandle playListItem, TCPlay
 
 // Only items that are in this tree now are deleted: a record's handle may be stale (say,
 // after DeleteAllItems), and comparing pointers with the live items, without
-// dereferencing the handle, tells. The handles are cleared either way.
+// dereferencing the handle, tells. The handles are cleared either way. The children go in
+// one step: one at a time, each removal would lay out an open playlist's rows again.
 void TCPlayListManagerTreeView::DeletePlayListItems(TCPlayGroups &group)
 {
-    const bool groupLive = group.m_hTreeItem && indexOfTopLevelItem(group.m_hTreeItem) >= 0;
+    if (group.m_hTreeItem && indexOfTopLevelItem(group.m_hTreeItem) >= 0)
+        qDeleteAll(group.m_hTreeItem->takeChildren());
     for (TCPlayList &playList : group.m_PlayLists) {
-        if (groupLive && playList.m_hTreeItem &&
-            group.m_hTreeItem->indexOfChild(playList.m_hTreeItem) >= 0)
-            delete playList.m_hTreeItem;
         playList.m_hTreeItem = nullptr;
         for (TCPlayListItem &song : playList.m_Songs)
             song.m_hTreeItem = nullptr;
@@ -305,12 +386,50 @@ void TCPlayListManagerTreeView::DeleteSongItems(TCPlayList &playList)
     bool playListLive = false;
     for (int g = 0; playList.m_hTreeItem && g < topLevelItemCount() && !playListLive; ++g)
         playListLive = topLevelItem(g)->indexOfChild(playList.m_hTreeItem) >= 0;
-    for (TCPlayListItem &song : playList.m_Songs) {
-        if (playListLive && song.m_hTreeItem &&
-            playList.m_hTreeItem->indexOfChild(song.m_hTreeItem) >= 0)
-            delete song.m_hTreeItem;
+    if (playListLive)
+        qDeleteAll(playList.m_hTreeItem->takeChildren());
+    for (TCPlayListItem &song : playList.m_Songs)
         song.m_hTreeItem = nullptr;
+}
+
+bool TCPlayListManagerTreeView::IsLive(TreeItemHandle item) const
+{
+    if (!item)
+        return false;
+    // Compared, not dereferenced: a stale handle is never touched.
+    for (int g = 0; g < topLevelItemCount(); ++g) {
+        QTreeWidgetItem *group = topLevelItem(g);
+        if (group == item)
+            return true;
+        for (int p = 0; p < group->childCount(); ++p) {
+            QTreeWidgetItem *playList = group->child(p);
+            if (playList == item || playList->indexOfChild(item) >= 0)
+                return true;
+        }
     }
+    return false;
+}
+
+void TCPlayListManagerTreeView::DeleteItem(TreeItemHandle item)
+{
+    if (IsLive(item))
+        delete item;
+}
+
+bool TCPlayListManagerTreeView::MoveSongItem(TCPlayList &playList, int from, int to)
+{
+    QTreeWidgetItem *parent = playList.m_hTreeItem;
+    const qsizetype count = playList.m_Songs.size();
+    if (!InRange(from, count) || !InRange(to, count) || !IsLive(parent) ||
+        parent->childCount() != count ||
+        parent->child(from) != playList.m_Songs.at(from).m_hTreeItem)
+        return false;
+    const bool wasCurrent = currentItem() == parent->child(from);
+    QTreeWidgetItem *item = parent->takeChild(from);
+    parent->insertChild(to, item);
+    if (wasCurrent)
+        setCurrentItem(item);
+    return true;
 }
 
 void TCPlayListManagerTreeView::InsertGroupItem(TreeItemHandle after, int group,
@@ -439,6 +558,8 @@ bool TCPlayListManagerTreeView::event(QEvent *event)
 
 void TCPlayListManagerTreeView::keyPressEvent(QKeyEvent *event)
 {
+    if (IsShiftArrow(event))
+        m_hDragSource = currentItem();
     if (IsEnterKey(event)) {
         // Without a shortcut lookup (no Enter shortcut anywhere) the step runs here.
         if (!m_bEnterStepDone)
@@ -450,6 +571,16 @@ void TCPlayListManagerTreeView::keyPressEvent(QKeyEvent *event)
 
 void TCPlayListManagerTreeView::keyReleaseEvent(QKeyEvent *event)
 {
+    if (IsShiftArrow(event)) {
+        // Holding Shift moves the item step by step: each release moves it one place, and the
+        // moved item (selected again by the move) is the next step's source.
+        m_hDropTarget = currentItem();
+        if (m_hDragSource && m_hDropTarget && m_hDragSource != m_hDropTarget &&
+            IsLive(m_hDragSource) && g_pViewEditing)
+            g_pViewEditing->MoveByTreeItems(m_hDragSource, m_hDropTarget);
+        m_hDragSource = currentItem();
+        m_hDropTarget = nullptr;
+    }
     if (IsEnterKey(event))
         m_bEnterStepDone = false;
     QTreeWidget::keyReleaseEvent(event);
@@ -482,12 +613,12 @@ void TCPlayListManagerTreeView::mouseDoubleClickEvent(QMouseEvent *event)
 
 void TCPlayListManagerTreeView::ApplyCursor()
 {
-    const bool copyPending =
-        (g_pViewHost && g_pViewHost->IsDropPending()) || (g_pView && g_pView->m_bCopyDragActive);
-    if (copyPending)
+    if (CopyInsertPending())
         viewport()->setCursor(Qt::DragCopyCursor);
     else if (!itemAt(m_ptLastMouse))
         viewport()->setCursor(Qt::ArrowCursor);
+    else if (m_bTreeDragActive)
+        viewport()->setCursor(Qt::ClosedHandCursor);
     else
         viewport()->setCursor(Qt::PointingHandCursor);
 }
@@ -503,25 +634,97 @@ void TCPlayListManagerTreeView::mousePressEvent(QMouseEvent *event)
     if (event->button() != Qt::LeftButton)
         return;
     m_ptLastMouse = event->position().toPoint();
-    // Placing a pending paste or drop here comes with the editing commands.
+    if (g_pViewHost && g_pViewHost->IsDropPending()) {
+        // The pending paste or drop goes to the item this press selected.
+        if (g_pViewEditing)
+            g_pViewEditing->PerformPendingDrop();
+        viewport()->setCursor(Qt::PointingHandCursor);
+        return;
+    }
     QTreeWidgetItem *item = itemAt(m_ptLastMouse);
+    if (item) {
+        viewport()->setCursor(Qt::DragCopyCursor);
+        int group = -1;
+        int playList = -1;
+        int song = -1;
+        if (GetItemKind(item) == SongItem &&
+            g_Options.FindSongIndexByTreeItem(item, group, playList, song) &&
+            g_RefreshPlaylistManagerInfo)
+            g_RefreshPlaylistManagerInfo(group, playList, song);
+    }
+    m_bButtonDown = true;
+}
+
+void TCPlayListManagerTreeView::MakeTarget(QTreeWidgetItem *item)
+{
     if (!item)
         return;
-    viewport()->setCursor(Qt::DragCopyCursor);
-    int group = -1;
-    int playList = -1;
-    int song = -1;
-    if (GetItemKind(item) == SongItem &&
-        g_Options.FindSongIndexByTreeItem(item, group, playList, song) &&
-        g_RefreshPlaylistManagerInfo)
-        g_RefreshPlaylistManagerInfo(group, playList, song);
+    if (GetItemKind(item) == SongItem)
+        item = item->parent();
+    setCurrentItem(item);
+    item->setExpanded(true);
+}
+
+bool TCPlayListManagerTreeView::CopyDragOver(const QPoint &globalPos)
+{
+    const QPoint pos = viewport()->mapFromGlobal(globalPos);
+    if (!isVisible() || !viewport()->rect().contains(pos))
+        return false;
+    m_ptLastMouse = pos;
+    MakeTarget(itemAt(pos));
+    ApplyCursor();
+    return true;
 }
 
 void TCPlayListManagerTreeView::mouseMoveEvent(QMouseEvent *event)
 {
-    m_ptLastMouse = event->position().toPoint();
-    QTreeWidget::mouseMoveEvent(event);
+    const QPoint pos = event->position().toPoint();
+    if (CopyInsertPending())
+        MakeTarget(itemAt(pos));
+    m_ptLastMouse = pos;
+    QTreeWidgetItem *item = itemAt(pos);
+    const bool left = event->buttons() & Qt::LeftButton;
+    if (left && !m_bTreeDragActive && m_bButtonDown) {
+        m_hDragSource = item;
+        m_bTreeDragActive = true;
+        viewport()->setCursor(Qt::DragCopyCursor);
+    }
+    if (m_bTreeDragActive && item)
+        setCurrentItem(item);
+    // Qt's own drag-selection would undo the target just chosen.
+    if (!m_bTreeDragActive && !CopyInsertPending())
+        QTreeWidget::mouseMoveEvent(event);
     ApplyCursor();
+}
+
+void TCPlayListManagerTreeView::mouseReleaseEvent(QMouseEvent *event)
+{
+    QTreeWidget::mouseReleaseEvent(event);
+    if (event->button() != Qt::LeftButton)
+        return;
+    m_ptLastMouse = event->position().toPoint();
+    QTreeWidgetItem *item = itemAt(m_ptLastMouse);
+    if (m_bTreeDragActive) {
+        m_hDropTarget = item;
+        if (m_bButtonDown && g_pViewEditing && m_hDragSource && m_hDropTarget)
+            g_pViewEditing->MoveByTreeItems(m_hDragSource, m_hDropTarget);
+        ResetDragState();
+        viewport()->setCursor(Qt::PointingHandCursor);
+        return;
+    }
+    m_bButtonDown = false;
+    if (g_pView && g_pView->m_bCopyDragActive) {
+        if (g_pViewEditing)
+            g_pViewEditing->CopyDrop();
+        return;
+    }
+    viewport()->setCursor(item ? Qt::PointingHandCursor : Qt::ArrowCursor);
+}
+
+void TCPlayListManagerTreeView::focusOutEvent(QFocusEvent *event)
+{
+    m_bButtonDown = false;
+    QTreeWidget::focusOutEvent(event);
 }
 
 void TCPlayListManagerTreeView::ShowContextMenu(const QPoint &globalPos)

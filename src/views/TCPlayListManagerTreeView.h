@@ -7,6 +7,7 @@
 // owns it as the content of the manager pane. UI thread only.
 
 #include "commands/CommandTarget.h"
+#include "model/ShowTreeItems.h"
 #include "model/TreeItemHandle.h"
 
 #include <QList>
@@ -15,10 +16,11 @@
 #include <functional>
 
 class QMenu;
+class QPersistentModelIndex;
 struct TCPlayGroups;
 struct TCPlayList;
 
-class TCPlayListManagerTreeView : public QTreeWidget, public CommandTarget
+class TCPlayListManagerTreeView : public QTreeWidget, public CommandTarget, public ShowTreeItems
 {
     Q_OBJECT
 
@@ -40,11 +42,13 @@ public:
 
     // Each insert stores the new item in the record's m_hTreeItem.
     void BuildTree(QList<TCPlayGroups> &groups); // appends; callers delete first
-    void DeleteAllItems();
+    void DeleteAllItems() override;
     void AddPlayListItems(TreeItemHandle groupItem, TCPlayGroups &group);
     void AddSongItems(TreeItemHandle playListItem, TCPlayList &playList);
-    void DeletePlayListItems(TCPlayGroups &group);
-    void DeleteSongItems(TCPlayList &playList);
+    void DeletePlayListItems(TCPlayGroups &group) override;
+    void DeleteSongItems(TCPlayList &playList) override;
+    void DeleteItem(TreeItemHandle item) override;
+    bool MoveSongItem(TCPlayList &playList, int from, int to) override;
     void InsertGroupItem(TreeItemHandle after, int group, const QString &name);
     void InsertPlayListItem(int group, int playList, const QString &name);
     void InsertSongItem(int group, int playList, int song, const QString &name);
@@ -56,8 +60,24 @@ public:
     // empty space right of the label).
     bool IsOnItemIconOrLabel(const QPoint &viewportPos) const;
 
+    // Cancel in the tree ends a tree drag and nothing else.
+    void ResetDragState();
+    // A copy drag from the playlist view passing over the tree: the playlist under the point
+    // (a song's playlist) becomes the target. False when the point is not over the tree.
+    bool CopyDragOver(const QPoint &globalPos);
+    // The end of an in-place label edit: the trimmed, non-blank text for the record.
+    void CommitLabelEdit(const QPersistentModelIndex &index, const QString &text);
+
+    bool m_bTreeDragActive = false;
+    bool m_bButtonDown = false;
+    TreeItemHandle m_hDragSource = nullptr;
+    TreeItemHandle m_hDropTarget = nullptr;
+
 protected:
     bool event(QEvent *event) override;
+    bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void keyReleaseEvent(QKeyEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
@@ -70,6 +90,8 @@ private:
     void ShowContextMenu(const QPoint &globalPos);
     void ApplyCursor();
     QTreeWidgetItem *NewItem(int kind, const QString &label) const;
+    bool IsLive(TreeItemHandle item) const;
+    void MakeTarget(QTreeWidgetItem *item);
 
     QPoint m_ptLastMouse;
     bool m_bEnterStepDone = false; // the step ran at ShortcutOverride for this key press

@@ -7,12 +7,22 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLocalServer>
+#include <QLocalSocket>
 #include <QMenu>
 #include <QSignalSpy>
+#include <QStandardPaths>
+#include <chrono>
+#include <cstring>
+#include <future>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace {
 
@@ -179,9 +189,38 @@ class SingleInstanceTest : public ::testing::Test
 protected:
     QString Name(const char *what) const
     {
-        return QStringLiteral("gigdeck-test-%1-%2")
-            .arg(QCoreApplication::applicationPid())
-            .arg(what);
+        return QDir::temp().filePath(
+            QStringLiteral("gigdeck-test-%1-%2").arg(QCoreApplication::applicationPid()).arg(what));
+    }
+    // Another start runs on its own thread, as another process would, while this thread
+    // serves the first.
+    template <typename F> static auto OnOtherThread(F work)
+    {
+        auto result = std::async(std::launch::async, work);
+        while (result.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready)
+            QCoreApplication::processEvents();
+        return result.get();
+    }
+    static bool HandOver(const QString &name, const QString &path)
+    {
+        return OnOtherThread(
+            [name, path] { return TCSingleInstance(name).HandToRunningInstance(path); });
+    }
+    // Sends raw bytes and returns the answer.
+    static QByteArray SendRaw(const QString &name, const QByteArray &bytes)
+    {
+        return OnOtherThread([name, bytes] {
+            QLocalSocket socket;
+            socket.connectToServer(name);
+            if (!socket.waitForConnected(1000))
+                return QByteArray("no connection");
+            socket.write(bytes);
+            socket.waitForBytesWritten(1000);
+            QByteArray answer;
+            while (socket.waitForReadyRead(1000))
+                answer += socket.readAll();
+            return answer + socket.readAll();
+        });
     }
 };
 
@@ -191,14 +230,13 @@ TEST_F(SingleInstanceTest, ASecondStartHandsItsFileToTheFirst)
     ASSERT_TRUE(running.Listen());
     QSignalSpy requests(&running, &TCSingleInstance::fileRequested);
 
-    TCSingleInstance second(Name("handoff"));
     QDir::setCurrent(QDir::tempPath());
-    EXPECT_TRUE(second.HandToRunningInstance(QStringLiteral("Show One.gdk")));
+    EXPECT_TRUE(HandOver(Name("handoff"), QStringLiteral("Show One.gdk")));
     ASSERT_TRUE(requests.count() > 0 || requests.wait(3000));
     EXPECT_EQ(requests.at(0).at(0).toString(), QDir::temp().absoluteFilePath("Show One.gdk"));
 
     // No file: only brings the first forward.
-    EXPECT_TRUE(second.HandToRunningInstance(QString()));
+    EXPECT_TRUE(HandOver(Name("handoff"), QString()));
     ASSERT_TRUE(requests.count() > 1 || requests.wait(3000));
     EXPECT_EQ(requests.at(1).at(0).toString(), QString());
 }
@@ -215,6 +253,101 @@ TEST_F(SingleInstanceTest, WithoutARunningInstanceTheProgramStartsItself)
     TCSingleInstance next(Name("stale"));
     EXPECT_FALSE(next.HandToRunningInstance(QString(), 200));
     EXPECT_TRUE(next.Listen());
+}
+
+TEST_F(SingleInstanceTest, TheSocketLivesInTheUsersRuntimeFolder)
+{
+    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    ASSERT_FALSE(runtime.isEmpty());
+    EXPECT_EQ(QFileInfo(TCSingleInstance::DefaultServerName()).absolutePath(), runtime);
+    EXPECT_EQ(QFileInfo(runtime).permissions() &
+                  (QFile::ReadOther | QFile::WriteOther | QFile::ReadGroup | QFile::WriteGroup),
+              QFile::Permissions());
+}
+
+// A first instance that does not answer (frozen: this thread never serves it) does not
+// swallow the start: the hand-over gives up within about a second and the start listens.
+TEST_F(SingleInstanceTest, AFrozenFirstInstanceLetsTheSecondStartNormally)
+{
+    TCSingleInstance frozen(Name("frozen"));
+    ASSERT_TRUE(frozen.Listen());
+    TCSingleInstance second(Name("frozen"));
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_FALSE(second.HandToRunningInstance(QStringLiteral("x.gdk")));
+    EXPECT_LT(clock.elapsed(), 3000);
+    EXPECT_TRUE(second.Listen());
+}
+
+TEST_F(SingleInstanceTest, MessagesThatAreNoPathAreRefused)
+{
+    TCSingleInstance running(Name("refuse"));
+    ASSERT_TRUE(running.Listen());
+    QSignalSpy requests(&running, &TCSingleInstance::fileRequested);
+    for (const QByteArray &bad :
+         {QByteArray("/tmp/a\0b.gdk\n", 13), QByteArray("/tmp/\xff\xfe.gdk\n")}) {
+        EXPECT_EQ(SendRaw(Name("refuse"), bad), QByteArray()) << bad.toHex().constData();
+        EXPECT_EQ(requests.count(), 0);
+    }
+    EXPECT_EQ(SendRaw(Name("refuse"), QString::fromUtf8("/tmp/Caf\xc3\xa9.gdk\n").toUtf8()),
+              "ok\n");
+    ASSERT_EQ(requests.count(), 1);
+    EXPECT_EQ(requests.at(0).at(0).toString(), QString::fromUtf8("/tmp/Caf\xc3\xa9.gdk"));
+}
+
+// Out of file handles, accepting fails and the server closes itself; it must come back.
+TEST_F(SingleInstanceTest, AnAcceptErrorDoesNotEndServing)
+{
+    TCSingleInstance running(Name("accept"));
+    ASSERT_TRUE(running.Listen());
+    const QByteArray path = QFile::encodeName(Name("accept"));
+    const int client = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(client, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(size_t(path.size()), sizeof address.sun_path);
+    std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved), 0);
+    const int lowestFree = ::dup(0);
+    ::close(lowestFree);
+    rlimit none = saved;
+    none.rlim_cur = rlim_t(lowestFree); // no descriptor left for the accepted connection
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &none), 0);
+    const int connected = ::connect(client, reinterpret_cast<sockaddr *>(&address), sizeof address);
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 200)
+        QCoreApplication::processEvents();
+    ::setrlimit(RLIMIT_NOFILE, &saved);
+    ::close(client);
+    ASSERT_EQ(connected, 0);
+
+    clock.restart();
+    while (clock.elapsed() < 1500)
+        QCoreApplication::processEvents();
+    QSignalSpy requests(&running, &TCSingleInstance::fileRequested);
+    EXPECT_TRUE(HandOver(Name("accept"), QStringLiteral("/tmp/x.gdk")));
+    EXPECT_EQ(requests.count(), 1);
+}
+
+// A connection still open when the instance goes: its buffer goes too (LeakSanitizer).
+TEST_F(SingleInstanceTest, AConnectionOpenAtTeardownLeavesNothingBehind)
+{
+    QLocalSocket client;
+    {
+        TCSingleInstance running(Name("teardown"));
+        ASSERT_TRUE(running.Listen());
+        client.connectToServer(Name("teardown"));
+        ASSERT_TRUE(client.waitForConnected(1000));
+        client.write("/tmp/half a line");
+        client.flush();
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < 200)
+            QCoreApplication::processEvents();
+    }
+    client.abort();
 }
 
 TEST_F(AppStartTest, FileFromASecondStartOpens)

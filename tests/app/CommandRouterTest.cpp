@@ -123,7 +123,8 @@ TEST_F(CommandRouterTest, CommandsGoToTheFirstTargetThatTakesThem)
     };
     const Case cases[] = {
         {true, true, true, true, true, "view:32772"},
-        {true, true, true, true, false, "doc:32772"},
+        // Focus moved on to a field: the view that had it last still takes the command.
+        {true, true, true, true, false, "view:32772"},
         {false, true, true, true, true, "doc:32772"},
         {false, false, true, true, true, "frame:32772"},
         {false, false, false, true, true, "app:32772"},
@@ -203,17 +204,23 @@ TEST_F(CommandRouterTest, SingleKeysStayWithTextFields)
     QTest::keyClick(edit, Qt::Key_G, Qt::ControlModifier);
     EXPECT_EQ(log, QList<QString>{"doc:32904"});
 
-    // The time controls take their digits too.
+    // A time field takes only what it edits, its digits and its cursor; the stage keys pass
+    // through it, and Enter ends the edit instead of loading a song.
     log.clear();
     time->setFocus();
     QCoreApplication::processEvents();
     ASSERT_TRUE(time->isAncestorOf(QApplication::focusWidget()) ||
                 QApplication::focusWidget() == time);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_2);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
     EXPECT_TRUE(log.isEmpty());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_P);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(log, (QList<QString>{"doc:32853", "doc:32772"}));
 
     // A read-only field does not keep them.
+    log.clear();
     edit->setReadOnly(true);
     Focus(edit);
     QTest::keyClick(edit, Qt::Key_P);
@@ -243,8 +250,8 @@ TEST_F(CommandRouterTest, RebindingMovesAKeyAndPersists)
 
     fresh.ResetKeys();
     EXPECT_EQ(fresh.CommandForKey(p), Cmd::Play);
-    // The menu hint is the table's own again.
-    EXPECT_EQ(fresh.Action(Cmd::Play)->text(), FindCommand(Cmd::Play)->menuText);
+    // The menu hint names the keys bound again: Enter is Load Song's, and "5" is in no table.
+    EXPECT_EQ(fresh.Action(Cmd::Play)->text(), QStringLiteral("&Play\tP, F5"));
 }
 
 TEST_F(CommandRouterTest, ContextMenuCommandsGoToTheViewThatOpenedIt)

@@ -10,6 +10,8 @@
 
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QPushButton>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -252,7 +254,6 @@ TEST_F(DocumentTest, ShowThatCannotBeReadIsReportedInThePane)
     QDir(dir.path()).mkdir("Folder.gdk");
     const QString locked = testsupport::writeFile(dir, "Locked.gdk", "x");
     QFile::setPermissions(locked, QFileDevice::Permissions());
-    const bool lockedReadable = QFile(locked).open(QIODevice::ReadOnly); // as root it is
     const QString empty = testsupport::writeFile(dir, "Empty.gdk", "");
     struct Case
     {
@@ -262,7 +263,7 @@ TEST_F(DocumentTest, ShowThatCannotBeReadIsReportedInThePane)
     const Case cases[] = {
         {dir.filePath("Nowhere.gdk"), true},
         {dir.filePath("Folder.gdk"), true},
-        {locked, !lockedReadable},
+        {locked, true}, // unreadable, or (as root) read but holding no show
         {empty, false}, // read, just without songs
     };
     for (const Case &c : cases) {
@@ -276,6 +277,73 @@ TEST_F(DocumentTest, ShowThatCannotBeReadIsReportedInThePane)
             QStringLiteral("Unable to process file named: ") + QDir::toNativeSeparators(c.path);
         EXPECT_TRUE(PaneText().startsWith(QStringLiteral("...Gigdeck...")));
         EXPECT_EQ(PaneText().contains(report), c.reported);
+    }
+}
+
+// What the readers say about a show reaches the pane and stays there after the open.
+TEST_F(DocumentTest, ReaderMessagesAreVisibleAfterOpening)
+{
+    testsupport::writeFile(dir, "Notes.txt", testsupport::utf16le("a.gdkpl\r\n"));
+    const QString groups = testsupport::writeFile(
+        dir, "Groups.gdk", testsupport::utf16le("Absent.gdkgl\r\nNotes.txt\r\n"));
+    ASSERT_TRUE(app->OpenDocumentFile(groups));
+    const QString text = PaneText();
+    EXPECT_TRUE(text.startsWith(QStringLiteral("...Gigdeck...")));
+    for (const char *line : {"Unable to load play list lists file: Absent.gdkgl",
+                             "Bad file type, unable to load the play list file named: Notes.txt",
+                             "Play lists must be text files not binary data files"})
+        EXPECT_TRUE(text.contains(QLatin1String(line))) << line << "\n" << text.toStdString();
+}
+
+// A save that would lose what could not be read, or empty a non-empty file, asks first
+// and by default keeps the file.
+TEST_F(DocumentTest, SaveThatWouldLoseWhatItCouldNotReadAsksFirst)
+{
+    testsupport::writeFile(dir, "Mixed.gdkgl",
+                           testsupport::utf16le("Missing.gdkpl\r\nOk.gdkpl\r\n"));
+    testsupport::writeFile(dir, "Ok.gdkpl", testsupport::utf16le(song + "*00:01\r\n"));
+    const QString mixed =
+        testsupport::writeFile(dir, "Mixed.gdk", testsupport::utf16le("Mixed.gdkgl\r\n"));
+    const auto fileBytes = [](const QString &path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    struct Case
+    {
+        QString path;
+        std::function<void()> change; // after opening
+        QString asked;                // part of the question
+    };
+    const Case cases[] = {
+        {mixed, [] {}, QStringLiteral("Missing.gdkpl")},
+        {show, [] { g_Options.m_Groups[0].m_PlayLists[0].m_Songs.clear(); },
+         QStringLiteral("empty file")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        const QByteArray before = fileBytes(c.path);
+        ASSERT_TRUE(app->OpenDocumentFile(c.path));
+        c.change();
+        doc->MarkModified();
+        QString question;
+        bool defaultIsNo = false;
+        testsupport::answerNextModal([&](QDialog *d) {
+            auto *box = qobject_cast<QMessageBox *>(d);
+            ASSERT_TRUE(box);
+            question = box->text();
+            defaultIsNo = static_cast<QAbstractButton *>(box->defaultButton()) ==
+                          box->button(QMessageBox::No);
+            box->defaultButton()->click();
+        });
+        EXPECT_FALSE(doc->DoFileSave());
+        EXPECT_TRUE(question.contains(c.asked)) << question.toStdString();
+        EXPECT_TRUE(defaultIsNo);
+        EXPECT_EQ(fileBytes(c.path), before);
+        EXPECT_TRUE(doc->IsModified());
+
+        apptest::AnswerMessageBox(QMessageBox::Yes);
+        EXPECT_TRUE(doc->DoFileSave());
+        EXPECT_FALSE(doc->IsModified());
     }
 }
 

@@ -5,8 +5,10 @@
 #include "model/TextHelpers.h"
 #include "support/TestSupport.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -213,6 +215,10 @@ TEST_F(OptionsFileTest, SaveWritesEveryKeyInOrderAndCreatesTheFolder)
                                "PlayListFontSize=14\n"
                                "LyricsFontSize=18\n"
                                "NumberLyricLines=2\n"
+                               "FadeTimeSeconds=3\n"
+                               "FadeOnStop=No\n"
+                               "DoubleStartGuardMilliseconds=300\n"
+                               "LastSongIndex=-1\n"
                                "LiveViewFullScreen=Yes\n"
                                "FitTypeToWindow=Yes\n"
                                "LiveViewShowSongClock=Yes\n"
@@ -250,6 +256,10 @@ TEST_F(OptionsFileTest, RoundTripKeepsEveryOption)
     o.m_nPlayListFontSize = 20;
     o.m_nLyricsFontSize = 22;
     o.m_nNumberLyricLines = 3;
+    o.m_nFadeTimeSeconds = 7;
+    o.m_bFadeOnStop = true;
+    o.m_nStartGuardMs = 0;
+    o.m_nLastSongIndex = 4;
     ASSERT_TRUE(SaveOptions(o, path));
     const QByteArray first = ReadBytes(path);
 
@@ -269,6 +279,7 @@ TEST_F(OptionsFileTest, RoundTripKeepsEveryOption)
                                   &TCOptions::m_bAutoPlayPlayList,
                                   &TCOptions::m_bLiveViewMode,
                                   &TCOptions::m_bPlaylistManagerImmediatePlay,
+                                  &TCOptions::m_bFadeOnStop,
                                   &TCOptions::m_bLiveViewFullScreen,
                                   &TCOptions::m_bFitTypeToWindow,
                                   &TCOptions::m_bLiveShowSongClock,
@@ -285,10 +296,11 @@ TEST_F(OptionsFileTest, RoundTripKeepsEveryOption)
           &TCOptions::m_strLastPlayListName, &TCOptions::m_strLastSongName,
           &TCOptions::m_strPlayListFontTypeName, &TCOptions::m_strLyricsFontTypeName})
         EXPECT_EQ(back.*text, o.*text);
-    for (int TCOptions::*number :
-         {&TCOptions::m_nSongLatencySeconds, &TCOptions::m_nFFFRTimeStep, &TCOptions::m_nVolumeStep,
-          &TCOptions::m_nDisableEditing, &TCOptions::m_nPlayListFontSize,
-          &TCOptions::m_nLyricsFontSize, &TCOptions::m_nNumberLyricLines})
+    for (int TCOptions::*number : {&TCOptions::m_nSongLatencySeconds, &TCOptions::m_nFFFRTimeStep,
+                                   &TCOptions::m_nVolumeStep, &TCOptions::m_nDisableEditing,
+                                   &TCOptions::m_nPlayListFontSize, &TCOptions::m_nLyricsFontSize,
+                                   &TCOptions::m_nNumberLyricLines, &TCOptions::m_nFadeTimeSeconds,
+                                   &TCOptions::m_nStartGuardMs, &TCOptions::m_nLastSongIndex})
         EXPECT_EQ(back.*number, o.*number);
 
     ASSERT_TRUE(SaveOptions(back, path));
@@ -316,6 +328,33 @@ TEST_F(OptionsFileTest, ResetDeletesTheFileAndTheNextStartIsAFirstRun)
     TCOptions next;
     EXPECT_FALSE(LoadOptions(next, path));
     EXPECT_FALSE(next.m_bOptionsFileFound);
+}
+
+// A save killed between writing and renaming leaves "Gigdeck.ini.XXXXXX" behind; the next
+// start removes those, but not one young enough to belong to a save under way, nor
+// anything else beside the file.
+TEST_F(OptionsFileTest, StaleTemporaryFilesOfKilledSavesGoAtTheNextStart)
+{
+    ASSERT_TRUE(SaveOptions(*options, path));
+    const QString folder = QFileInfo(path).path() + "/";
+    const auto make = [&](const QString &name, int ageSeconds) {
+        const QString file = testsupport::writeFile(dir, "Corvane/Gigdeck/" + name, "[Gigdeck]\n");
+        QFile f(file);
+        EXPECT_TRUE(f.open(QIODevice::ReadWrite));
+        EXPECT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(-ageSeconds),
+                                  QFileDevice::FileModificationTime));
+        return file;
+    };
+    const QString stale = make("Gigdeck.ini.AbCdEf", 3600);
+    const QString young = make("Gigdeck.ini.GhIjKl", 0);
+    const QString others[] = {make("Gigdeck.ini.bak", 3600), make("Other.ini.AbCdEf", 3600),
+                              make("Gigdeck.ini.AbCdEf1", 3600)};
+    RemoveStaleSaveFiles(path);
+    EXPECT_FALSE(QFile::exists(stale));
+    EXPECT_TRUE(QFile::exists(young));
+    for (const QString &other : others)
+        EXPECT_TRUE(QFile::exists(other)) << other.toStdString();
+    EXPECT_TRUE(LoadOptions(*options, path));
 }
 
 TEST_F(OptionsFileTest, FailedSaveReturnsFalseAndKeepsTheOldFile)

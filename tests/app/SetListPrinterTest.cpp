@@ -7,6 +7,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -21,7 +22,8 @@ struct RunResult
 
 // Runs the real executable with no display and a platform plugin that does not exist,
 // so any attempt to open a window would fail the run.
-RunResult RunGigdeck(const QStringList &arguments, const QString &dataHome)
+RunResult RunGigdeck(const QStringList &arguments, const QString &dataHome,
+                     const QString &workingDir = kFixtures)
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove("DISPLAY");
@@ -31,7 +33,7 @@ RunResult RunGigdeck(const QStringList &arguments, const QString &dataHome)
     env.insert("XDG_CONFIG_HOME", dataHome);
     QProcess process;
     process.setProcessEnvironment(env);
-    process.setWorkingDirectory(kFixtures);
+    process.setWorkingDirectory(workingDir);
     process.start(QStringLiteral(GIGDECK_EXE), arguments);
     RunResult run;
     if (!process.waitForFinished(20000)) {
@@ -68,9 +70,9 @@ TEST_F(SetListPrinterTest, PrintsGroupsPlaylistsSongsAndMessagesWithoutADisplay)
                        "  Playlist: First Set (2 songs, total 07:10)\n"
                        "      1. Found         03:00  songs/intro.wav\n"
                        "      2. Not found     04:00  songs/ballad.mp3\n"
-                       "  Playlist: Gone.gdkpl (0 songs, total 00:00)\n"
+                       "  Playlist: Gone.gdkpl (could not be read)\n"
                        "\n"
-                       "Group: Notes.txt\n"
+                       "Group: Notes.txt (could not be read)\n"
                        "\n"
                        "Messages:\n"
                        "  Unable to load play list file Gone.gdkpl\n"
@@ -119,6 +121,30 @@ TEST_F(SetListPrinterTest, UnreadableFileExitsOneWithOneLineOnStderr)
         EXPECT_EQ(run.err.count('\n'), 1) << run.err.toStdString();
         EXPECT_TRUE(run.err.contains(file));
     }
+}
+
+// The path as typed with "\" is the one checked and the one read; names reach the
+// terminal with their control characters shown, not obeyed.
+TEST_F(SetListPrinterTest, ReadsTheNamedPathAndEscapesControlCharacters)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    testsupport::writeFile(dir, "show/Evening.gdk",
+                           testsupport::utf16le(QStringLiteral(
+                               "\"Red\x1b[31m\" \"Set\x07\" \"a\x1b]0;x.mp3\" 03:00\r\n")));
+    const RunResult run = RunGigdeck({"--setlist", "show\\Evening.gdk"}, data.path(), dir.path());
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_FALSE(run.out.contains(QChar(0x1b)));
+    EXPECT_FALSE(run.out.contains(QChar(0x07)));
+    EXPECT_TRUE(run.out.contains("Group: Red\\x1b[31m\n")) << run.out.toStdString();
+    EXPECT_TRUE(run.out.contains("Playlist: Set\\x07 (1 song")) << run.out.toStdString();
+    EXPECT_TRUE(run.out.contains("a\\x1b]0;x.mp3")) << run.out.toStdString();
+
+    // A FIFO is refused at once rather than read for ever.
+    const QString fifo = dir.filePath("fifo.gdk");
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const RunResult refused = RunGigdeck({"--setlist", fifo}, data.path(), dir.path());
+    EXPECT_EQ(refused.exitCode, 1);
 }
 
 TEST_F(SetListPrinterTest, HelpAndVersionWorkWithoutADisplay)

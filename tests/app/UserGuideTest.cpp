@@ -8,6 +8,7 @@
 #include "res/CommandTable.h"
 
 #include <QFile>
+#include <QImage>
 #include <QRegularExpression>
 #include <QTextBrowser>
 #include <gtest/gtest.h>
@@ -172,6 +173,18 @@ TEST_F(UserGuideTest, EveryLinkInsideTheGuideLeadsToAHeading)
     }
     EXPECT_GT(links, 5);
     EXPECT_FALSE(window.ScrollToHeading("no-such-heading"));
+}
+
+TEST_F(UserGuideTest, EveryPictureItShowsIsBuiltIn)
+{
+    const QRegularExpression picture(QStringLiteral("!\\[[^\\]]*\\]\\(([^)]+)\\)"));
+    int pictures = 0;
+    for (const QRegularExpressionMatch &m : picture.globalMatch(TCHelpWindow::GuideText())) {
+        ++pictures;
+        EXPECT_FALSE(QImage(QStringLiteral(":/help/") + m.captured(1)).isNull())
+            << m.captured(1).toStdString();
+    }
+    EXPECT_GT(pictures, 0);
 }
 
 TEST_F(UserGuideTest, TheHelpCommandsOpenOneHelpWindow)

@@ -4,7 +4,10 @@
 #include "res/StringIds.h"
 #include "res/StringTable.h"
 
+#include <QHash>
 #include <QScrollBar>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QWidget>
 #include <gtest/gtest.h>
 #include <memory>
@@ -150,15 +153,86 @@ TEST_F(GeneralReportsTab, CreationUsesTheLyricsOptions)
     EXPECT_EQ(pane->palette().color(QPalette::Base), QColor(200, 100, 50));
 }
 
-// The lyric display sets the colour before it writes a line; the next write shows it.
-TEST_F(GeneralReportsTab, TextColourTakesEffectWhenTextIsNextWritten)
+// The colour each line of the pane is drawn in, by its text.
+QHash<QString, QColor> lineColours(const TCGeneralReportsTab *pane)
 {
+    QHash<QString, QColor> colours;
+    for (QTextBlock block = pane->document()->begin(); block.isValid(); block = block.next()) {
+        if (block.text().isEmpty())
+            continue;
+        const QTextCharFormat format = block.begin().fragment().charFormat();
+        colours.insert(block.text(), format.hasProperty(QTextFormat::ForegroundBrush)
+                                         ? format.foreground().color()
+                                         : pane->palette().color(QPalette::Text));
+    }
+    return colours;
+}
+
+// Written as the lyric display writes a duet: each line in its voice, a message after them in
+// the pane's own colour.
+void writeDuet()
+{
+    TCGeneralReportsTab::ClearMessages();
     TCGeneralReportsTab::SetTextColour(Rgb(0, 255, 0));
-    TCGeneralReportsTab::AppendLine(QStringLiteral("\tM: a line"));
-    EXPECT_EQ(pane->palette().color(QPalette::Text), QColor(0, 255, 0));
-    pane->m_crTextColour = Rgb(255, 192, 203);
-    TCGeneralReportsTab::AppendLine(QStringLiteral("\tF: a line"));
-    EXPECT_EQ(pane->palette().color(QPalette::Text), QColor(255, 192, 203));
+    TCGeneralReportsTab::AppendLine(QStringLiteral("\r\n"));
+    TCGeneralReportsTab::AppendLine(QStringLiteral("\tM: his line"));
+    TCGeneralReportsTab::SetTextColour(Rgb(255, 192, 203));
+    TCGeneralReportsTab::AppendLine(QStringLiteral("\r\n"));
+    TCGeneralReportsTab::AppendLine(QStringLiteral("\tF: her line"));
+}
+
+TEST_F(GeneralReportsTab, EachLyricLineKeepsItsVoiceAndMessagesThePaneColour)
+{
+    TCGeneralReportsTab::ApplyStyle(QStringLiteral("Liberation Serif"), 12, Rgb(255, 255, 255),
+                                    Rgb(0, 0, 0));
+    writeDuet();
+    TCGeneralReportsTab::AppendLine(QStringLiteral("Calculating times"));
+    TCGeneralReportsTab::AppendMessage(Ids::CommandCanceled);
+    ReportLine(QStringLiteral("model message"));
+    QHash<QString, QColor> colours = lineColours(pane);
+    EXPECT_EQ(colours.value("\tM: his line"), QColor(0, 255, 0));
+    EXPECT_EQ(colours.value("\tF: her line"), QColor(255, 192, 203));
+    for (const QString &message :
+         {QStringLiteral("Calculating times"), LoadString(Ids::CommandCanceled),
+          QStringLiteral("model message")})
+        EXPECT_EQ(colours.value(message), QColor(255, 255, 255)) << message.toStdString();
+    EXPECT_EQ(pane->m_crTextColour, Rgb(255, 192, 203)) << "the colour set last";
+
+    // White on black turned off: the messages follow the pane, the voices stay.
+    TCGeneralReportsTab::ApplyStyle(QStringLiteral("Liberation Serif"), 12, Rgb(0, 0, 0),
+                                    Rgb(255, 255, 255));
+    colours = lineColours(pane);
+    EXPECT_EQ(colours.value("Calculating times"), QColor(0, 0, 0));
+    EXPECT_EQ(colours.value("\tM: his line"), QColor(0, 255, 0));
+}
+
+TEST_F(GeneralReportsTab, TheLineBeingSungStaysAtTheTopInLargeType)
+{
+    // Stage type in a small pane: about two lines fit.
+    TCGeneralReportsTab::ApplyStyle(QStringLiteral("Liberation Serif"), 40, Rgb(255, 255, 255),
+                                    Rgb(0, 0, 0));
+    pane->resize(400, 150);
+    for (int i = 0; i < 30; ++i)
+        TCGeneralReportsTab::AppendLine(QStringLiteral("old %1").arg(i));
+    writeDuet();
+    const QTextBlock top = pane->cursorForPosition(QPoint(4, 4)).block();
+    EXPECT_EQ(top.text(), QStringLiteral("\tM: his line"));
+
+    // A message after the lyrics shows the newest entry again.
+    TCGeneralReportsTab::ClearMessages();
+    for (int i = 0; i < 30; ++i)
+        TCGeneralReportsTab::AppendLine(QStringLiteral("log %1").arg(i));
+    EXPECT_EQ(pane->verticalScrollBar()->value(), pane->verticalScrollBar()->maximum());
+}
+
+TEST_F(GeneralReportsTab, AMegabyteLineShowsCutAndStaysWholeInTheLog)
+{
+    const QString name = QStringLiteral("/x/") + QString(1 << 20, QLatin1Char('a')) + ".gdkpl";
+    TCGeneralReportsTab::AppendMessage(Ids::UnableToPlay, name);
+    const QString shown = pane->document()->lastBlock().previous().text();
+    EXPECT_LE(shown.size(), 1100);
+    EXPECT_TRUE(shown.startsWith(LoadString(Ids::UnableToPlay)));
+    EXPECT_TRUE(shown.endsWith(".gdkpl"));
 }
 
 TEST_F(GeneralReportsTab, TheNewestEntryStaysInView)

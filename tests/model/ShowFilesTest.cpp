@@ -1,5 +1,6 @@
 #include "model/MessageSink.h"
 #include "model/TCOptions.h"
+#include "model/TextHelpers.h"
 #include "res/StringTable.h"
 #include "support/TestSupport.h"
 
@@ -8,6 +9,7 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using testsupport::utf16le;
 using testsupport::writeFile;
@@ -187,13 +189,197 @@ TEST_F(ShowFilesTest, GroupListLayoutResolvesBareAndDotPathsAgainstTheShowFolder
     EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
 }
 
-TEST_F(ShowFilesTest, FirstLineNamingGdkglInAnyCaseMeansTheGroupListLayout)
+// The layout comes from what the first line is, so a song in a folder named like a list file
+// stays a song, and a show the program wrote reads back as written.
+TEST_F(ShowFilesTest, LayoutComesFromWhatTheFirstLineIsNotFromASubstring)
 {
-    const QString show = writeFile(dir, "s.gdk", Lines({"\"My GDKGL\" \"P\" \"a.mp3\" 00:01"}));
+    const QString show = writeFile(
+        dir, "s.gdk",
+        Lines({"\"My GDKGL\" \"P\" \"Sets.gdkgl/a.mp3\" 00:01", "\"G\" \"P\" \"b.mp3\""}));
     ASSERT_TRUE(g_Options.LoadShowFile(show));
+    ASSERT_EQ(g_Options.m_Groups.size(), 2);
+    ASSERT_EQ(g_Options.m_Groups[0].m_PlayLists.size(), 1);
+    EXPECT_EQ(g_Options.m_Groups[0].m_PlayLists[0].m_Songs[0].m_strFolder, "Sets.gdkgl/");
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
+
+    const QString again = dir.filePath("again.gdk");
+    ASSERT_TRUE(g_Options.SaveShowFile(again));
+    const QByteArray written = ReadAll(again);
+    g_Options.ClearShow();
+    ASSERT_TRUE(g_Options.LoadShowFile(again));
+    ASSERT_TRUE(g_Options.SaveShowFile(again));
+    EXPECT_EQ(ReadAll(again), written);
+}
+
+// Shows made elsewhere: a blank first line, an 8-bit encoding, or no show at all.
+TEST_F(ShowFilesTest, ShowsMadeElsewhereLoadOrSayWhyNot)
+{
+    writeFile(dir, "Rock.gdkgl", Lines({"a.gdkpl"}));
+    writeFile(dir, "a.gdkpl", Lines({"a.mp3"}));
+    const QString blankFirst = writeFile(dir, "blank.gdk", Lines({"", "Rock.gdkgl"}));
+    ASSERT_TRUE(g_Options.LoadShowFile(blankFirst));
     ASSERT_EQ(g_Options.m_Groups.size(), 1);
-    EXPECT_TRUE(g_Options.m_Groups[0].m_PlayLists.isEmpty());
-    EXPECT_FALSE(messages.isEmpty()) << "its group list cannot be read";
+    EXPECT_EQ(g_Options.m_Groups[0].m_strName, "Rock");
+
+    g_Options.ClearShow();
+    const QString cp1252 = writeFile(dir, "cp1252.gdk", "\"Caf\xe9\" \"Set\" \"a.mp3\" 03:00\r\n");
+    ASSERT_TRUE(g_Options.LoadShowFile(cp1252));
+    ASSERT_EQ(g_Options.m_Groups.size(), 1);
+    EXPECT_EQ(g_Options.m_Groups[0].m_strName, QString::fromUtf8("Caf\xc3\xa9"));
+
+    g_Options.ClearShow();
+    messages.clear();
+    const QString notes = writeFile(dir, "notes.gdk", "just some notes\r\n");
+    ASSERT_TRUE(g_Options.LoadShowFile(notes));
+    EXPECT_TRUE(g_Options.m_Groups.isEmpty());
+    EXPECT_EQ(messages, QStringList{Message(105, notes)});
+}
+
+// Shows opened from another folder find what they name: each relative path counts from
+// the folder of the file that holds it, and only a leading "./" or ".\" is a marker.
+TEST_F(ShowFilesTest, RelativePathsCountFromTheFileThatHoldsThem)
+{
+    writeFile(dir, "show/songs/x.mp3", "x");
+    writeFile(dir, "show/songs/x.lrc", "[00:01.00]la\r\n");
+    writeFile(dir, "show/sets/y.mp3", "y");
+    writeFile(dir, "show/sets/X.gdkgl", Lines({"./a.gdkpl"}));
+    writeFile(dir, "show/sets/a.gdkpl", Lines({"y.mp3*01:00", "../songs/x.mp3"}));
+    writeFile(dir, "common/Rock.gdkgl", Lines({"b.gdkpl"}));
+    writeFile(dir, "common/b.gdkpl", Lines({"../show/songs/x.mp3"}));
+    writeFile(dir, "show/common/Rock.gdkgl", Lines({"wrong.gdkpl"}));
+    const QString groupShow = writeFile(
+        dir, "show/groups.gdk",
+        Lines({"sets/X.gdkgl", "../common/Rock.gdkgl", dir.path() + "/./common/Rock.gdkgl"}));
+    const QString songShow =
+        writeFile(dir, "show/songs.gdk", Lines({"\"G\" \"P\" \"songs/x.mp3\" 03:00"}));
+    const QString elsewhere = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(QDir::rootPath()));
+
+    ASSERT_TRUE(g_Options.LoadShowFile(songShow));
+    const TCPlayListItem song = g_Options.m_Groups[0].m_PlayLists[0].m_Songs[0];
+    EXPECT_EQ(song.m_strFolder, "songs/") << "kept as written";
+    EXPECT_EQ(song.m_strStatus, LoadString(124));
+    EXPECT_EQ(song.m_Lyrics.lines.size(), 1);
+    EXPECT_TRUE(FileExists(SongFilePath(song)));
+
+    g_Options.ClearShow();
+    const bool loaded = g_Options.LoadShowFile(groupShow);
+    QDir::setCurrent(elsewhere);
+    ASSERT_TRUE(loaded);
+    ASSERT_EQ(g_Options.m_Groups.size(), 3);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
+    const TCPlayList &a = g_Options.m_Groups[0].m_PlayLists[0];
+    ASSERT_EQ(a.m_Songs.size(), 2);
+    for (const TCPlayListItem &s : a.m_Songs)
+        EXPECT_EQ(s.m_strStatus, LoadString(124)) << s.FullPath().toStdString();
+    EXPECT_EQ(a.m_Songs[0].FullPath(), "sets/y.mp3") << "relative to the show, as saved";
+    for (int g : {1, 2}) {
+        ASSERT_EQ(g_Options.m_Groups[g].m_PlayLists.size(), 1) << g;
+        EXPECT_EQ(g_Options.m_Groups[g].m_PlayLists[0].m_strName, "b") << "not show/common";
+        EXPECT_EQ(g_Options.m_Groups[g].m_PlayLists[0].m_Songs[0].m_strStatus, LoadString(124));
+    }
+
+    // Saved elsewhere, the relative songs still name the same files.
+    ASSERT_TRUE(g_Options.SaveShowFile(dir.filePath("moved.gdk")));
+    g_Options.ClearShow();
+    ASSERT_TRUE(g_Options.LoadShowFile(dir.filePath("moved.gdk")));
+    for (const TCPlayGroups &group : std::as_const(g_Options.m_Groups))
+        for (const TCPlayList &playList : group.m_PlayLists)
+            for (const TCPlayListItem &s : playList.m_Songs)
+                EXPECT_EQ(s.m_strStatus, LoadString(124)) << s.FullPath().toStdString();
+}
+
+// A save never drops what it could not read: group list lines that did not load are
+// written back as they were, and read back as the same unread groups.
+TEST_F(ShowFilesTest, SaveWritesBackGroupListLinesThatDidNotLoad)
+{
+    writeFile(dir, "Jazz.gdkgl", Lines({"a.gdkpl"}));
+    writeFile(dir, "a.gdkpl", Lines({"a.mp3*03:00"}));
+    const QString show = writeFile(
+        dir, "win.gdk", Lines({"C:\\Shows\\Rock.gdkgl", "Jazz.gdkgl", "C:\\Shows\\Pop.gdkgl"}));
+    ASSERT_TRUE(g_Options.LoadShowFile(show));
+    ASSERT_EQ(g_Options.m_Groups.size(), 3);
+    EXPECT_TRUE(g_Options.SaveWritesAnyLine());
+    EXPECT_TRUE(g_Options.UnsavablePlayListNames().isEmpty());
+
+    ASSERT_TRUE(g_Options.SaveShowFile(show));
+    EXPECT_EQ(ReadAll(show), Lines({"C:\\Shows\\Rock.gdkgl", "\"Jazz\" \"a\" \"a.mp3\" 03:00",
+                                    "C:\\Shows\\Pop.gdkgl"}));
+    g_Options.ClearShow();
+    ASSERT_TRUE(g_Options.LoadShowFile(show));
+    ASSERT_EQ(g_Options.m_Groups.size(), 3);
+    EXPECT_EQ(g_Options.m_Groups[0].m_strName, "Rock.gdkgl");
+    EXPECT_EQ(g_Options.m_Groups[1].m_PlayLists[0].m_Songs.size(), 1);
+    EXPECT_EQ(g_Options.m_Groups[2].m_strListLine, "C:\\Shows\\Pop.gdkgl");
+
+    // A playlist file that did not load cannot be written back: the document asks.
+    writeFile(dir, "Mixed.gdkgl", Lines({"Missing.gdkpl", "a.gdkpl"}));
+    g_Options.ClearShow();
+    ASSERT_TRUE(g_Options.LoadShowFile(writeFile(dir, "mixed.gdk", Lines({"Mixed.gdkgl"}))));
+    EXPECT_EQ(g_Options.UnsavablePlayListNames(), QStringList{"Mixed/Missing.gdkpl"});
+}
+
+// A song time holding a tab or a quote reads back as it was saved.
+TEST_F(ShowFilesTest, SongTimesSurviveSaveAndReload)
+{
+    for (const QString &time : {QStringLiteral("03:00\tx y"), QStringLiteral("03:00 x"),
+                                QStringLiteral("03\"00"), QStringLiteral("\t03:00")}) {
+        SCOPED_TRACE(time.toStdString());
+        g_Options.ClearShow();
+        g_Options.m_Groups.resize(1);
+        g_Options.m_Groups[0].m_strName = "G";
+        g_Options.m_Groups[0].m_PlayLists.resize(1);
+        g_Options.m_Groups[0].m_PlayLists[0].m_strName = "P";
+        TCPlayListItem song;
+        song.m_strFileName = "a.mp3";
+        song.m_strSongTime = time;
+        g_Options.m_Groups[0].m_PlayLists[0].m_Songs.append(song);
+        const QString path = dir.filePath("t.gdk");
+        ASSERT_TRUE(g_Options.SaveShowFile(path));
+        const QByteArray first = ReadAll(path);
+        g_Options.ClearShow();
+        ASSERT_TRUE(g_Options.LoadShowFile(path));
+        const QString kept = g_Options.m_Groups[0].m_PlayLists[0].m_Songs[0].m_strSongTime;
+        ASSERT_TRUE(g_Options.SaveShowFile(path));
+        EXPECT_EQ(ReadAll(path), first);
+        g_Options.ClearShow();
+        ASSERT_TRUE(g_Options.LoadShowFile(path));
+        EXPECT_EQ(g_Options.m_Groups[0].m_PlayLists[0].m_Songs[0].m_strSongTime, kept);
+    }
+}
+
+// Special files never reach the readers, and list files above the limit are refused.
+TEST_F(ShowFilesTest, OnlyRegularFilesOfSaneSizeAreRead)
+{
+    const QString fifo = dir.filePath("fifo.gdk");
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    writeFile(dir, "Dev.gdkgl", Lines({"/dev/zero", fifo}));
+    const QString big = dir.filePath("Big.gdkgl");
+    {
+        QFile file(big);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(file.resize(kMaxListFileBytes + 2)); // sparse
+    }
+    for (const QString &path :
+         {fifo, QStringLiteral("/dev/zero"), QStringLiteral("/dev/urandom"), big})
+        EXPECT_FALSE(g_Options.LoadShowFile(path)) << path.toStdString();
+    EXPECT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages.value(0).contains(big));
+
+    messages.clear();
+    writeFile(dir, "songs/a.mp3", "x");
+    QFile::link(big, dir.filePath("songs/a.lrc"));
+    const QString show =
+        writeFile(dir, "s.gdk",
+                  Lines({"Dev.gdkgl", "Big.gdkgl", "\"G\" \"P\" \"" + fifo + "\" 00:01",
+                         "\"G\" \"P\" \"songs/a.mp3\" 00:01"}));
+    ASSERT_TRUE(g_Options.LoadShowFile(show));
+    ASSERT_EQ(g_Options.m_Groups.size(), 3);
+    EXPECT_EQ(g_Options.m_Groups[0].m_PlayLists.size(), 2);
+    EXPECT_EQ(g_Options.m_Groups[2].m_PlayLists[0].m_Songs[0].m_strStatus, LoadString(119));
+    EXPECT_TRUE(messages.contains(Message(113, "zero")));
+    EXPECT_TRUE(messages.contains(Message(112, "Big.gdkgl")));
+    EXPECT_EQ(messages.filter("too large").size(), 2) << messages.join('\n').toStdString();
 }
 
 TEST_F(ShowFilesTest, UnreadableListsCostOnlyTheirGroupOrPlaylistAndAreReported)

@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <functional>
 
@@ -124,6 +125,30 @@ TEST(PathsTest, FileExistsOpensTheFileAsGiven)
     EXPECT_FALSE(FileExists(dir.filePath("sub/missing.txt")));
     EXPECT_FALSE(FileExists(dir.filePath("sub"))); // a folder is not a file
     EXPECT_FALSE(FileExists(QString()));
+    // Special files are not songs, and opening a FIFO must not wait for a writer.
+    const QString fifo = dir.filePath("sub/fifo.mp3");
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    EXPECT_FALSE(FileExists(fifo));
+    EXPECT_FALSE(FileExists("/dev/zero"));
+}
+
+TEST(PathsTest, RelativePathsResolveAgainstTheirFileFolderAndOnlyALeadingMarkerCounts)
+{
+    const struct
+    {
+        const char *path, *resolved;
+    } cases[] = {
+        {"a.gdkpl", "/show/a.gdkpl"},
+        {"./a.gdkpl", "/show/a.gdkpl"},
+        {".\\Sets\\a.gdkpl", "/show/Sets\\a.gdkpl"},
+        {"../common/Rock.gdkgl", "/show/../common/Rock.gdkgl"},
+        {"sets/./x/../a.gdkpl", "/show/sets/./x/../a.gdkpl"},
+        {"/abs/./x/../a.gdkpl", "/abs/./x/../a.gdkpl"},
+        {"\\abs\\a.gdkpl", "\\abs\\a.gdkpl"},
+        {"C:\\Shows\\a.gdkpl", "C:\\Shows\\a.gdkpl"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(ResolvePath(c.path, "/show/"), c.resolved) << c.path;
 }
 
 TEST(PathsTest, ProgramAndDataFolders)
@@ -187,6 +212,26 @@ TEST_F(MediaFilesTest, ListMediaFilesQuotesEveryMediaEntry)
         EXPECT_EQ(files, QStringList({base + ".hidden.mid", base + "B.WAV", base + "a song.mp3",
                                       base + "folder.wma"}));
     }
+}
+
+TEST_F(MediaFilesTest, ListMediaFilesGivesNaturalNameOrder)
+{
+    // Enough names that a hash-ordered directory cannot list them in order by chance.
+    QStringList expected;
+    for (int i = 1; i <= 12; ++i)
+        expected.append(QStringLiteral("%1 Song.mp3").arg(i, 2, 10, QLatin1Char('0')));
+    expected += {"a2.mp3", "A10.mp3", "b.mp3"};
+    for (const QString &name : expected)
+        writeFile(dir, "set/" + name, "");
+    QString list = dir.filePath("set");
+    ASSERT_TRUE(ListMediaFiles(list));
+    QStringList files;
+    SplitQuotedList(list, files);
+    for (QString &file : files)
+        file = FileNameOf(file);
+    EXPECT_EQ(files, expected);
+    EXPECT_LT(CompareNaturally("Song 2", "song 10"), 0);
+    EXPECT_GT(CompareNaturally("Song 10", "Song 9"), 0);
 }
 
 TEST_F(MediaFilesTest, ListMediaFilesFailsForAMissingFolder)

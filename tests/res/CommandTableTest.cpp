@@ -123,8 +123,9 @@ TEST(CommandTable, ToolbarsInCreationOrder)
     EXPECT_EQ(bars[4].area, Qt::RightToolBarArea);
 
     EXPECT_EQ(FindToolbar(140)->buttons,
-              (QList<int>{32831, 32853, 0,     32779, 32772, 32774, 32773, 32776, 0,     32852,
-                          32832, 0,     32912, 32913, 0,     32935, 32933, 0,     32936, 32934}));
+              (QList<int>{32831, 32853, 0,     32779, 32772, 32774, 32773, Cmd::FadeOutAndStop,
+                          32776, 0,     32852, 32832, 0,     32912, 32913, 0,
+                          32935, 32933, 0,     32936, 32934}));
     EXPECT_EQ(FindCommand(32933)->kind, CommandKind::Control);
     EXPECT_EQ(FindCommand(32934)->kind, CommandKind::Control);
     EXPECT_EQ(FindToolbar(999), nullptr);
@@ -156,12 +157,15 @@ TEST(CommandTable, MainMenuStructure)
     EXPECT_EQ(titles,
               (QStringList{"&File", "&Edit", "&Play", "&Commands", "Options", "&View", "&Help"}));
 
-    // File: separators around the recent-file placeholder.
+    // File: the two print commands, then separators around the recent-file placeholder.
     const QList<MenuEntry> &file = menu[0].items;
-    ASSERT_EQ(file.size(), 8);
+    ASSERT_EQ(file.size(), 11);
     EXPECT_EQ(file[4].kind, MenuEntry::Kind::Separator);
-    EXPECT_EQ(file[5].id, Cmd::RecentFile);
-    EXPECT_EQ(file[6].kind, MenuEntry::Kind::Separator);
+    EXPECT_EQ(file[5].id, Cmd::PrintSetList);
+    EXPECT_EQ(file[6].id, Cmd::PrintLyricSheets);
+    EXPECT_EQ(file[7].kind, MenuEntry::Kind::Separator);
+    EXPECT_EQ(file[8].id, Cmd::RecentFile);
+    EXPECT_EQ(file[9].kind, MenuEntry::Kind::Separator);
     EXPECT_EQ(FindCommand(Cmd::RecentFile)->kind, CommandKind::Placeholder);
 
     // View starts with the Toolbars submenu: the toolbar list, a separator, Customize.
@@ -250,6 +254,7 @@ TEST(CommandTable, CheckableCommands)
                                 4003,
                                 4004,
                                 Cmd::ViewStatusBar,
+                                Cmd::FadeOnStop,
                                 Cmd::LiveViewFullScreen,
                                 Cmd::FitTypeToWindow,
                                 Cmd::LiveShowSongClock,

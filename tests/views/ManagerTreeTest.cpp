@@ -144,7 +144,7 @@ TEST_F(ManagerTreeTest, BuildsThreeLevelsWithKindsLabelsAndHandles)
     EXPECT_EQ(TCPlayListManagerTreeView::GetItemKind(item(1, 0, 0)), 3);
 
     for (QTreeWidgetItem *it : {item(0), item(0, 0), item(0, 0, 0)}) {
-        EXPECT_FALSE(it->flags() & Qt::ItemIsEditable);
+        EXPECT_TRUE(it->flags() & Qt::ItemIsEditable); // labels are edited in place
         const QIcon icon = it->icon(0);
         ASSERT_FALSE(icon.isNull());
         // The selected item shows its second image (open folder, red-lined sheet).
