@@ -6,8 +6,8 @@
 // usage: AutosaveBench [rounds]
 
 #include "BenchFiles.h"
-#include "app/TCGigdeckDoc.h"
 #include "app/TCShowRecovery.h"
+#include "app/TCGigdeckDoc.h"
 #include "model/TCOptions.h"
 
 #include <QApplication>

@@ -9,12 +9,12 @@
 // usage: HugeNamesBench
 
 #include "BenchFiles.h"
+#include "commands/CommandRouter.h"
 #include "app/OptionsStore.h"
 #include "app/TCGigdeckApp.h"
-#include "app/TCGigdeckDoc.h"
 #include "app/TCMainFrame.h"
 #include "app/TCPropertiesPane.h"
-#include "commands/CommandRouter.h"
+#include "app/TCGigdeckDoc.h"
 #include "model/TCOptions.h"
 #include "res/CommandTable.h"
 

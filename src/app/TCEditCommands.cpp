@@ -1,11 +1,11 @@
 #include "app/TCEditCommands.h"
 
-#include "app/TCGigdeckDoc.h"
 #include "commands/CommandRouter.h"
 #include "commands/CommandTarget.h"
 #include "dialogs/TCDialogEnterUserText.h"
 #include "infopane/TCGeneralReportsTab.h"
 #include "model/NameRules.h"
+#include "app/TCGigdeckDoc.h"
 #include "model/TextHelpers.h"
 #include "playback/TCPlayback.h"
 #include "res/CommandTable.h"

@@ -1,7 +1,7 @@
 #include "app/TCSetListSheets.h"
 
-#include "app/OptionsStore.h"
 #include "commands/CommandTarget.h"
+#include "app/OptionsStore.h"
 #include "model/MessageSink.h"
 #include "model/TCOptions.h"
 #include "model/TextHelpers.h"

@@ -1,8 +1,8 @@
 #include "app/TCShowRecovery.h"
 
 #include "app/OptionsStore.h"
-#include "app/TCGigdeckDoc.h"
 #include "infopane/TCGeneralReportsTab.h"
+#include "app/TCGigdeckDoc.h"
 #include "model/TCOptions.h"
 #include "model/TextHelpers.h"
 #include "res/StringIds.h"

@@ -1,9 +1,9 @@
 #include "app/TCTestHooks.h"
 
 #include "app/TCGigdeckApp.h"
-#include "app/TCGigdeckDoc.h"
 #include "app/TCMainFrame.h"
 #include "app/TCShowRecovery.h"
+#include "app/TCGigdeckDoc.h"
 #include "model/TCOptions.h"
 #include "model/TextHelpers.h"
 

@@ -6,8 +6,7 @@
 #include <QString>
 
 // One group of playlists.
-struct TCPlayGroups
-{
+struct TCPlayGroups {
     QString m_strName;
     QString m_strFolder;
     QString m_strExtension; // "gdkgl" by default

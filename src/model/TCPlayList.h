@@ -6,8 +6,7 @@
 #include <QString>
 
 // One playlist (set list): songs in playing order.
-struct TCPlayList
-{
+struct TCPlayList {
     QString m_strName;
     QString m_strFolder;
     QString m_strExtension; // "gdkpl" by default
