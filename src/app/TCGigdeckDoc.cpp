@@ -1,6 +1,7 @@
 #include "app/TCGigdeckDoc.h"
 
 #include "app/OptionsStore.h"
+#include "app/SetListDialogCommands.h"
 #include "app/TCEditCommands.h"
 #include "app/TCGigdeckApp.h"
 #include "app/TCMainFrame.h"
@@ -110,6 +111,11 @@ public:
         return TCDialogEnterUserText::Ask(g_pMainFrame, mode, line1, line2, text);
     }
     void SetLatencyPropertyText(const QString &text) override { SetLatencyText(text); }
+    void MarkModified() override
+    {
+        if (g_pDoc)
+            g_pDoc->MarkModified();
+    }
 };
 
 } // namespace
@@ -163,6 +169,7 @@ void TCGigdeckDoc::BuildCommandMap()
     m_CommandMap.On(Cmd::Cancel, [this] { OnCancel(); });
     m_pEditCommands = std::make_unique<TCEditCommands>(*this);
     m_pEditCommands->Install(m_CommandMap);
+    InstallSetListDialogCommands(m_CommandMap, *this);
 }
 
 void TCGigdeckDoc::OnCancel()
@@ -273,6 +280,7 @@ bool TCGigdeckDoc::ConfirmSaveLoses(const QString &path)
 
 bool TCGigdeckDoc::OnNewDocument()
 {
+    m_pPlayback->StopForNewShow(); // the old show's song must not play on into the new one
     m_strPathName.clear();
     m_bModified = false;
     SetTitle(kUntitled); // the framework's default title for a new document
@@ -284,6 +292,7 @@ bool TCGigdeckDoc::OnNewDocument()
 
 bool TCGigdeckDoc::OnOpenDocument(const QString &path)
 {
+    m_pPlayback->StopForNewShow(); // the old show's song must not play on into the new one
     m_strPathName = path;
     SetTitle(FileNameOf(path));
     m_bModified = false;

@@ -1,7 +1,7 @@
 #include "app/TCSetListSheets.h"
 
-#include "commands/CommandTarget.h"
 #include "app/OptionsStore.h"
+#include "commands/CommandTarget.h"
 #include "model/MessageSink.h"
 #include "model/TCOptions.h"
 #include "model/TextHelpers.h"
@@ -65,7 +65,7 @@ QString SongsTotal(const TCPlayList &playList)
 class Pages
 {
 public:
-    Pages(QPagedPaintDevice &device, QPainter &painter) : m_device(device), m_painter(painter) {}
+    explicit Pages(QPagedPaintDevice &device) : m_device(device) {}
     void Next()
     {
         if (m_count++ > 0)
@@ -83,7 +83,6 @@ public:
 
 private:
     QPagedPaintDevice &m_device;
-    QPainter &m_painter;
     int m_count = 0;
 };
 
@@ -275,7 +274,7 @@ int TCSetListSheets::Paint(QPagedPaintDevice &device, Kind kind,
     QPainter painter(&device);
     if (!painter.isActive())
         return 0;
-    Pages pages(device, painter);
+    Pages pages(device);
     for (const PlayListRef &ref : playLists) {
         const TCPlayList *playList = PlayListAt(ref);
         if (!playList)
@@ -364,8 +363,10 @@ bool TCSetListSheets::PrintWithDialog(QWidget *parent, Kind kind, QPrinter &prin
 
 void InstallPrintCommands(CommandMap &map, QWidget *(*dialogParent)())
 {
-    for (const auto &[id, kind] : {std::pair{Cmd::PrintSetList, TCSetListSheets::Kind::SetList},
-                                   {Cmd::PrintLyricSheets, TCSetListSheets::Kind::LyricSheets}}) {
+    for (const auto &command : {std::pair{Cmd::PrintSetList, TCSetListSheets::Kind::SetList},
+                                {Cmd::PrintLyricSheets, TCSetListSheets::Kind::LyricSheets}}) {
+        const int id = command.first;
+        const TCSetListSheets::Kind kind = command.second;
         map.On(id, [dialogParent, kind] {
             QPrinter printer(QPrinter::HighResolution);
             TCSetListSheets::PrintWithDialog(dialogParent(), kind, printer);

@@ -1,8 +1,8 @@
 #include "app/TCShowRecovery.h"
 
 #include "app/OptionsStore.h"
-#include "infopane/TCGeneralReportsTab.h"
 #include "app/TCGigdeckDoc.h"
+#include "infopane/TCGeneralReportsTab.h"
 #include "model/TCOptions.h"
 #include "model/TextHelpers.h"
 #include "res/StringIds.h"
@@ -196,14 +196,9 @@ bool TCShowRecovery::Autosave()
     const QString path = RecoveryShowPath();
     if (SameFile(path, m_doc.GetPathName()))
         return false; // never over the user's own file
-    // The writer names the show after the file it writes; the show keeps its own name.
-    const QString fileName = g_Options.m_strDocFileName;
-    const QString folder = g_Options.m_strDocFolder;
     // A show emptied of every group is written as the empty file it now is.
     bool written = g_Options.m_Groups.isEmpty() ? WriteAtomically(path, QByteArray())
-                                                : g_Options.SaveShowFile(path);
-    g_Options.m_strDocFileName = fileName;
-    g_Options.m_strDocFolder = folder;
+                                                : g_Options.WriteShowCopy(path);
     written = written && WriteMeta();
     m_nLastWriteMs = MonotonicMs();
     WriteSession(); // never older than the copy

@@ -483,19 +483,12 @@ bool TCOptions::SaveWritesAnyLine() const
     return false;
 }
 
-bool TCOptions::SaveShowFile(const QString &path, QStringList *lostNames)
+namespace {
+
+QStringList ShowFileLines(const QList<TCPlayGroups> &groups, QStringList *lostNames)
 {
-    const QString oldFolder = m_strDocFolder;
-    m_strDocFileName = FileNameOf(path);
-    m_strDocFolder = FolderOf(path);
-    if (m_Groups.isEmpty())
-        return false;
-    // Until the file is written the songs keep naming their files from the old folder.
-    const QList<TCPlayGroups> unmoved = m_Groups;
-    if (!oldFolder.isEmpty() && oldFolder != m_strDocFolder)
-        RebaseRelativeSongs(m_Groups, oldFolder, m_strDocFolder);
     QStringList lines;
-    for (const TCPlayGroups &group : std::as_const(m_Groups)) {
+    for (const TCPlayGroups &group : groups) {
         if (!group.m_strListLine.isEmpty())
             lines.append(group.m_strListLine); // not read, so written back as it was
         for (const TCPlayList &playList : group.m_PlayLists) {
@@ -507,8 +500,37 @@ bool TCOptions::SaveShowFile(const QString &path, QStringList *lostNames)
             }
         }
     }
-    const bool written = WriteUnicodeLines(path, lines);
-    if (!written && !lines.isEmpty())
-        m_Groups = unmoved;
+    return lines;
+}
+
+} // namespace
+
+bool TCOptions::WriteShowFileLines(const QString &path, QStringList *lostNames) const
+{
+    const QString newFolder = FolderOf(path);
+    if (m_strDocFolder.isEmpty() || m_strDocFolder == newFolder)
+        return WriteUnicodeLines(path, ShowFileLines(m_Groups, lostNames));
+    // Songs named relative to the show's folder must name the same files from the new one.
+    // The show itself is left alone: writing is no change to it.
+    QList<TCPlayGroups> moved = m_Groups;
+    RebaseRelativeSongs(moved, m_strDocFolder, newFolder);
+    return WriteUnicodeLines(path, ShowFileLines(moved, lostNames));
+}
+
+bool TCOptions::WriteShowCopy(const QString &path) const
+{
+    return !m_Groups.isEmpty() && WriteShowFileLines(path, nullptr);
+}
+
+bool TCOptions::SaveShowFile(const QString &path, QStringList *lostNames)
+{
+    const QString oldFolder = m_strDocFolder;
+    const bool written = !m_Groups.isEmpty() && WriteShowFileLines(path, lostNames);
+    m_strDocFileName = FileNameOf(path);
+    m_strDocFolder = FolderOf(path);
+    // Only once the file is there does the show live in its new folder. The rebase runs in
+    // place, with no copy of the show alive, so the records stay where they are in memory.
+    if (written && !oldFolder.isEmpty() && oldFolder != m_strDocFolder)
+        RebaseRelativeSongs(m_Groups, oldFolder, m_strDocFolder);
     return written;
 }

@@ -151,6 +151,11 @@ public:
     // Returns success; `lostNames` (when given) receives the names that hold a double
     // quote and so cannot read back as written.
     bool SaveShowFile(const QString &path, QStringList *lostNames = nullptr);
+    // Writes the show to `path` as a save would, but leaves the show and its file name and
+    // folder as they are (a recovery copy). False when nothing was written.
+    bool WriteShowCopy(const QString &path) const;
+    // The show's lines written to `path`, songs named from that file's folder.
+    bool WriteShowFileLines(const QString &path, QStringList *lostNames) const;
     // Playlists named in list files that did not load: a save cannot keep them.
     QStringList UnsavablePlayListNames() const;
     // False when a save would write an empty file.

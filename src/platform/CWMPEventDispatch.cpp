@@ -22,13 +22,18 @@ bool qtRunsGLib()
 
 // Runs on whichever thread posts. Keeps only what handle() reads, so that the dozens of
 // state changes, tags and stream notices of a preroll never wake the UI thread.
-GstBusSyncReply keepWhatMatters(GstBus *, GstMessage *message, gpointer)
+GstBusSyncReply keepWhatMatters(GstBus *, GstMessage *message, gpointer pipeline)
 {
     switch (GST_MESSAGE_TYPE(message)) {
+    case GST_MESSAGE_CLOCK_LOST:
+        // Reopening the sink on purpose loses its clock while the pipeline is paused; the
+        // start that follows picks a clock anyway.
+        return g_object_get_data(G_OBJECT(pipeline), CWMPEventDispatch::kReopeningSink)
+                   ? GST_BUS_DROP
+                   : GST_BUS_PASS;
     case GST_MESSAGE_ASYNC_DONE:
     case GST_MESSAGE_DURATION_CHANGED:
     case GST_MESSAGE_EOS:
-    case GST_MESSAGE_CLOCK_LOST:
     case GST_MESSAGE_ERROR:
     case GST_MESSAGE_APPLICATION:
         return GST_BUS_PASS;
@@ -50,7 +55,7 @@ CWMPEventDispatch::CWMPEventDispatch(GstElement *pipeline, quint64 pipelineId, L
 {
     if (!m_bus)
         return;
-    gst_bus_set_sync_handler(m_bus, keepWhatMatters, nullptr, nullptr);
+    gst_bus_set_sync_handler(m_bus, keepWhatMatters, pipeline, nullptr); // the bus is its own
     if (qtRunsGLib())
         m_watching = gst_bus_add_watch(m_bus, &CWMPEventDispatch::onBusMessage, this) != 0;
     if (!m_watching) {
@@ -168,9 +173,10 @@ void CWMPEventDispatch::handle(GstMessage *message)
         if (failure == MediaPlayer::Error::PlayerBroken)
             qWarning("GStreamer player failed: %s (%s)", error ? error->message : "?",
                      debug ? debug : "");
+        const QString reason = error ? QString::fromUtf8(error->message) : QString();
         g_clear_error(&error);
         g_free(debug);
-        report(Event::Failed, failure);
+        report(Event::Failed, failure, reason);
         break;
     }
     case GST_MESSAGE_APPLICATION:
@@ -184,8 +190,8 @@ void CWMPEventDispatch::handle(GstMessage *message)
     }
 }
 
-void CWMPEventDispatch::report(Event event, MediaPlayer::Error failure)
+void CWMPEventDispatch::report(Event event, MediaPlayer::Error failure, const QString &reason)
 {
     // Last statement touching `this`: the listener may delete us.
-    m_listener->busEvent(m_pipelineId, event, failure);
+    m_listener->busEvent(m_pipelineId, event, failure, reason);
 }

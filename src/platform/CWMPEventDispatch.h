@@ -2,6 +2,7 @@
 
 #include "platform/MediaPlayer.h"
 
+#include <QString>
 #include <QtGlobal>
 #include <memory>
 
@@ -39,7 +40,9 @@ public:
     class Listener
     {
     public:
-        virtual void busEvent(quint64 pipelineId, Event event, MediaPlayer::Error failure) = 0;
+        // `reason` is the failing component's own message, for Failed only.
+        virtual void busEvent(quint64 pipelineId, Event event, MediaPlayer::Error failure,
+                              const QString &reason) = 0;
 
     protected:
         ~Listener() = default;
@@ -50,6 +53,10 @@ public:
     ~CWMPEventDispatch();
     CWMPEventDispatch(const CWMPEventDispatch &) = delete;
     CWMPEventDispatch &operator=(const CWMPEventDispatch &) = delete;
+
+    // Object data set on a pipeline while its worker reopens the audio sink: the clock it
+    // loses meanwhile is not news.
+    static constexpr const char *kReopeningSink = "gigdeck-reopening-sink";
 
     // Sorts a pipeline error into "this file cannot play" and "the player is broken".
     static MediaPlayer::Error classify(const GError *error);
@@ -63,7 +70,8 @@ private:
     static int onBusMessage(GstBus *bus, GstMessage *message, void *data);
     void pollBus();
     void handle(GstMessage *message);
-    void report(Event event, MediaPlayer::Error failure = MediaPlayer::Error::None);
+    void report(Event event, MediaPlayer::Error failure = MediaPlayer::Error::None,
+                const QString &reason = {});
 
     GstBus *m_bus = nullptr;
     quint64 m_pipelineId = 0;

@@ -4,6 +4,8 @@
 #include <gst/gst.h>
 
 #include <QFile>
+#include <QObject>
+#include <QTimer>
 #include <QtDebug>
 #include <cmath>
 #include <initializer_list>
@@ -15,7 +17,7 @@ enum class PlayState { Stopped, Playing, Paused };
 // One step for a pipeline's worker, which owns and deletes it.
 struct Task
 {
-    enum Kind { SetState, Seek, Rewind, Dispose } kind;
+    enum Kind { SetState, Seek, Rewind, Park, Start, Dispose } kind;
     GstState state = GST_STATE_NULL;
     gint64 position_ns = 0;
 };
@@ -26,6 +28,54 @@ constexpr guint kPlayFlagAudio = 1u << 1;
 constexpr guint kPlayFlagSoftVolume = 1u << 4;
 // Far beyond any song: a seek there ends the media.
 constexpr double kMaxSeek_s = 1e7;
+// How long the worker waits for a flushing seek to preroll again; the UI never waits.
+constexpr GstClockTime kSettle_ns = 5 * GST_SECOND;
+
+bool isPrerolled(GstElement *pipeline)
+{
+    GstState current = GST_STATE_VOID_PENDING;
+    GstState pending = GST_STATE_VOID_PENDING;
+    return gst_element_get_state(pipeline, &current, &pending, 0) == GST_STATE_CHANGE_SUCCESS &&
+           current == GST_STATE_PAUSED;
+}
+
+void setSinkState(GstElement *pipeline, GstState state)
+{
+    GstElement *sink = nullptr;
+    g_object_get(pipeline, "audio-sink", &sink, nullptr);
+    if (!sink)
+        return;
+    if (gst_element_set_state(sink, state) == GST_STATE_CHANGE_FAILURE)
+        CWMPEventDispatch::postStateFailed(pipeline);
+    gst_object_unref(sink);
+}
+
+// A flushing seek completes once the pipeline has prerolled at the new place; only then does
+// a position query tell the new place rather than the old one.
+void seekAndSettle(GstElement *pipeline, gint64 position_ns)
+{
+    gst_element_seek_simple(pipeline, GST_FORMAT_TIME, kSeekFlags, position_ns);
+    gst_element_get_state(pipeline, nullptr, nullptr, kSettle_ns);
+}
+
+// Starts a paused pipeline. An audio sink left prerolled keeps its device's clock running,
+// and a sound server then places the first sample as late as the pipeline waited: so the
+// sink is reopened and the stream prerolled afresh from where it stood, which costs a few
+// milliseconds however long it waited.
+void start(GstElement *pipeline, gint64 position_ns)
+{
+    if (isPrerolled(pipeline)) {
+        if (position_ns < 0 && !gst_element_query_position(pipeline, GST_FORMAT_TIME, &position_ns))
+            position_ns = 0;
+        g_object_set_data(G_OBJECT(pipeline), CWMPEventDispatch::kReopeningSink, pipeline);
+        setSinkState(pipeline, GST_STATE_READY);
+        setSinkState(pipeline, GST_STATE_PAUSED);
+        g_object_set_data(G_OBJECT(pipeline), CWMPEventDispatch::kReopeningSink, nullptr);
+        seekAndSettle(pipeline, std::max<gint64>(0, position_ns));
+    }
+    if (gst_element_set_state(pipeline, GST_STATE_PLAYING) == GST_STATE_CHANGE_FAILURE)
+        CWMPEventDispatch::postStateFailed(pipeline);
+}
 
 // Runs on the pipeline's worker thread and touches nothing but the pipeline; whatever the
 // UI thread must learn goes through the pipeline's bus.
@@ -43,7 +93,19 @@ void runTask(gpointer data, gpointer user)
             CWMPEventDispatch::postStateFailed(pipeline);
         [[fallthrough]];
     case Task::Seek:
-        gst_element_seek_simple(pipeline, GST_FORMAT_TIME, kSeekFlags, task->position_ns);
+        seekAndSettle(pipeline, task->position_ns);
+        CWMPEventDispatch::postSeekDone(pipeline);
+        break;
+    case Task::Park:
+        // Decoders stay ready with the file open; the device is let go until play.
+        if (isPrerolled(pipeline)) {
+            g_object_set_data(G_OBJECT(pipeline), CWMPEventDispatch::kReopeningSink, pipeline);
+            setSinkState(pipeline, GST_STATE_READY);
+            g_object_set_data(G_OBJECT(pipeline), CWMPEventDispatch::kReopeningSink, nullptr);
+        }
+        break;
+    case Task::Start:
+        start(pipeline, task->position_ns);
         CWMPEventDispatch::postSeekDone(pipeline);
         break;
     case Task::Dispose:
@@ -147,6 +209,7 @@ struct GstMediaPlayer::Pipeline
     double seekTarget_s = -1.0;  // reported as the position while seeks are in flight
     int seeksInFlight = 0;
     double lastPosition_s = 0.0; // answers when a position query fails
+    bool ended = false;          // played to its end since the last play()
 };
 
 std::unique_ptr<GstMediaPlayer> GstMediaPlayer::create(const QString &sinkDescription)
@@ -173,7 +236,7 @@ std::unique_ptr<GstMediaPlayer> GstMediaPlayer::create(const QString &sinkDescri
 }
 
 GstMediaPlayer::GstMediaPlayer(QString sinkDescription)
-    : m_sinkDescription(std::move(sinkDescription))
+    : m_sinkDescription(std::move(sinkDescription)), m_context(std::make_unique<QObject>())
 {
 }
 
@@ -183,6 +246,7 @@ int GstMediaPlayer::load(const QString &path)
 {
     m_url = path;
     m_error = Error::None;
+    m_errorText.clear();
     m_current.reset();
     if (m_prepared && m_prepared->path == path) {
         m_current = std::move(m_prepared); // prerolled (or prerolling) out of sight: take it
@@ -228,9 +292,20 @@ int GstMediaPlayer::play()
             return -1;
         }
     }
-    m_prepared.reset(); // nothing stays prerolled on the sink beside a playing pipeline
-    m_current->push({Task::SetState, GST_STATE_PLAYING});
-    m_current->state = PlayState::Playing;
+    Pipeline &p = *m_current;
+    p.ended = false;
+    if (p.prerolled) {
+        // Until the start is done the position reads where the start goes: the held place
+        // of a pause, or exactly 0.0.
+        const double from_s = p.state == PlayState::Paused ? position() : 0.0;
+        p.seekTarget_s = from_s;
+        ++p.seeksInFlight;
+        p.push({Task::Start, GST_STATE_PLAYING,
+                p.state == PlayState::Paused ? gint64(-1) : gint64(0)});
+    } else {
+        p.push({Task::SetState, GST_STATE_PLAYING});
+    }
+    p.state = PlayState::Playing;
     return 0;
 }
 
@@ -289,7 +364,7 @@ void GstMediaPlayer::setFadeGain(double gain)
 
 void GstMediaPlayer::prepare(const QString &path)
 {
-    if (path.isEmpty() || (m_current && m_current->state != PlayState::Stopped))
+    if (path.isEmpty())
         return;
     if (m_prepared && m_prepared->path == path)
         return;
@@ -300,6 +375,21 @@ void GstMediaPlayer::prepare(const QString &path)
     m_prepared = std::move(pipeline);
     if (m_current)
         releaseForPrepared(*m_current);
+}
+
+bool GstMediaPlayer::isPlaying() const
+{
+    return m_current && !m_current->failed && m_current->state == PlayState::Playing;
+}
+
+bool GstMediaPlayer::isPaused() const
+{
+    return m_current && !m_current->failed && m_current->state == PlayState::Paused;
+}
+
+bool GstMediaPlayer::hasEnded() const
+{
+    return m_current && m_current->ended;
 }
 
 bool GstMediaPlayer::isPrepared(const QString &path) const
@@ -377,7 +467,8 @@ GstMediaPlayer::Pipeline *GstMediaPlayer::pipelineById(quint64 id) const
     return nullptr;
 }
 
-void GstMediaPlayer::busEvent(quint64 pipelineId, CWMPEventDispatch::Event event, Error failure)
+void GstMediaPlayer::busEvent(quint64 pipelineId, CWMPEventDispatch::Event event, Error failure,
+                              const QString &reason)
 {
     using Event = CWMPEventDispatch::Event;
     Pipeline *pipeline = pipelineById(pipelineId);
@@ -402,11 +493,15 @@ void GstMediaPlayer::busEvent(quint64 pipelineId, CWMPEventDispatch::Event event
         }
         break;
     case Event::SeekDone:
-        if (pipeline->seeksInFlight > 0 && --pipeline->seeksInFlight == 0)
+        if (pipeline->seeksInFlight > 0 && --pipeline->seeksInFlight == 0) {
+            // Should a query fail now, the answer is the new place, never the old one.
+            pipeline->lastPosition_s = pipeline->seekTarget_s;
             pipeline->seekTarget_s = -1.0;
+            park(*pipeline); // a rewind after a stop or the end leaves it waiting
+        }
         break;
     case Event::Failed:
-        failed(*pipeline, failure);
+        failed(*pipeline, failure, reason);
         break;
     }
 }
@@ -426,6 +521,15 @@ void GstMediaPlayer::prerolled(Pipeline &pipeline)
         pipeline.pendingSeek_s = -1.0;
         seek(pipeline, seconds);
     }
+    park(pipeline);
+}
+
+void GstMediaPlayer::park(Pipeline &pipeline)
+{
+    // A file that waits for play keeps its decoders but not the audio device: another
+    // pipeline may play meanwhile, and play() reopens the sink at once.
+    if (pipeline.state == PlayState::Stopped && pipeline.seeksInFlight == 0 && pipeline.playbin)
+        pipeline.push({Task::Park});
 }
 
 void GstMediaPlayer::releaseForPrepared(Pipeline &current)
@@ -441,10 +545,18 @@ void GstMediaPlayer::ended(Pipeline &pipeline)
     if (&pipeline != m_current.get() || pipeline.state == PlayState::Stopped)
         return;
     pipeline.state = PlayState::Stopped;
+    pipeline.ended = true;
     rewind(pipeline);
+    // From the event loop, not from inside the bus callback, so the listener can replace
+    // this pipeline; a player gone by then reports nothing, and once the engine's poll has
+    // seen the end and moved on, only the end of what is still current is news.
+    QTimer::singleShot(0, m_context.get(), [this] {
+        if (hasEnded())
+            notifyEnded();
+    });
 }
 
-void GstMediaPlayer::failed(Pipeline &pipeline, Error failure)
+void GstMediaPlayer::failed(Pipeline &pipeline, Error failure, const QString &reason)
 {
     if (&pipeline == m_prepared.get()) {
         m_prepared.reset(); // only a hint: load() will try the file afresh
@@ -454,6 +566,7 @@ void GstMediaPlayer::failed(Pipeline &pipeline, Error failure)
     pipeline.state = PlayState::Stopped;
     pipeline.release();
     m_error = failure;
+    m_errorText = reason;
 }
 
 void GstMediaPlayer::rewind(Pipeline &pipeline)

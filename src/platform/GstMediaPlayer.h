@@ -3,6 +3,7 @@
 #include "platform/CWMPEventDispatch.h"
 #include "platform/MediaPlayer.h"
 
+#include <QObject>
 #include <QString>
 #include <memory>
 
@@ -16,10 +17,12 @@
 // torn down on its worker, and the events of any pipeline that is not current (or prepared)
 // are dropped by pipeline id.
 //
-// prepare() prerolls a second pipeline into the real sink, paused. Only one pipeline holds
-// the sink at a time: prepare() releases a stopped current pipeline once it has opened
-// (keeping what url(), duration() and position() report) and play() drops a pipeline
-// prepared for another file.
+// prepare() prerolls a second pipeline, also while the current one plays. A pipeline that
+// waits for play (prepared, loaded, stopped or at its end) keeps its file open and decoders
+// ready but lets go of the audio device; play() reopens the sink and prerolls it afresh,
+// which takes milliseconds and starts on time however long the pipeline waited. prepare()
+// releases a stopped current pipeline once it has opened (keeping what url(), duration() and
+// position() report).
 class GstMediaPlayer final : public MediaPlayer, private CWMPEventDispatch::Listener
 {
 public:
@@ -42,7 +45,11 @@ public:
     void setVolume(int volume) override;
     void setFadeGain(double gain) override;
     void prepare(const QString &path) override;
+    bool isPlaying() const override;
+    bool isPaused() const override;
+    bool hasEnded() const override;
     Error error() const override { return m_error; }
+    QString errorText() const override { return m_errorText; }
 
     // True once prepare(path) has prerolled and waits for load(path); for tests and benchmarks.
     bool isPrepared(const QString &path) const;
@@ -51,15 +58,17 @@ private:
     struct Pipeline;
 
     explicit GstMediaPlayer(QString sinkDescription);
-    void busEvent(quint64 pipelineId, CWMPEventDispatch::Event event, Error failure) override;
+    void busEvent(quint64 pipelineId, CWMPEventDispatch::Event event, Error failure,
+                  const QString &reason) override;
 
     bool open(Pipeline &pipeline);
     GstElement *makePlaybin(const QString &path) const;
     Pipeline *pipelineById(quint64 id) const;
     void prerolled(Pipeline &pipeline);
+    void park(Pipeline &pipeline);
     void releaseForPrepared(Pipeline &current);
     void ended(Pipeline &pipeline);
-    void failed(Pipeline &pipeline, Error failure);
+    void failed(Pipeline &pipeline, Error failure, const QString &reason);
     void rewind(Pipeline &pipeline);
     void seek(Pipeline &pipeline, double seconds);
     void applyVolume(Pipeline &pipeline) const;
@@ -67,9 +76,11 @@ private:
     QString m_sinkDescription;
     QString m_url;
     Error m_error = Error::None;
+    QString m_errorText;
     int m_volume = 100;
     double m_fadeGain = 1.0;
     quint64 m_lastPipelineId = 0;
     std::unique_ptr<Pipeline> m_current;
     std::unique_ptr<Pipeline> m_prepared;
+    std::unique_ptr<QObject> m_context; // ends queued callbacks with the player
 };

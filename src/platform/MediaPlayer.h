@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <functional>
 
 // The player as the program sees it: one file at a time, driven by commands and polled by
 // the playback engine's timer. The player host owns the one instance; GstMediaPlayer plays
@@ -35,6 +36,16 @@ public:
     // 0 when playback was started (or already runs), -1 with no current media.
     virtual int play() = 0;
     virtual void pause() = 0;
+    // What the player is doing now: playing (also while a start is under way) or paused.
+    // Both false while stopped, after the end of the media and with no current media.
+    virtual bool isPlaying() const = 0;
+    virtual bool isPaused() const = 0;
+    // The current media has played to its end since the last load() or play(); a stop()
+    // is not an end. Even a file too short for any poll to see it move ends this way.
+    virtual bool hasEnded() const = 0;
+    // Called each time the current media plays to its end, from the event loop and never
+    // from inside a call on the player, so the listener may load and play the next file.
+    void setEndListener(std::function<void()> listener) { m_endListener = std::move(listener); }
     // Back to the start; position() reads 0.0 again.
     virtual void stop() = 0;
 
@@ -55,12 +66,14 @@ public:
 
     // A hint that `path` is likely the next load: the player may preroll it out of sight, so
     // that load(path) followed by play() starts at once. Changes nothing visible: url(),
-    // duration() and position() still describe the current media. Ignored while playing or
-    // paused.
+    // duration() and position() still describe the current media, which may go on playing.
     virtual void prepare(const QString &path) = 0;
 
     // Why the current media went away; None after a load until a failure shows.
     virtual Error error() const = 0;
+    // The failure in the words of the component that failed (the audio output's own reason,
+    // say); empty when there is none or nothing was said.
+    virtual QString errorText() const { return {}; }
 
 protected:
     static int wholeSeconds(double duration_s)
@@ -70,4 +83,12 @@ protected:
         return std::max(1, int(std::trunc(std::min(duration_s, double(INT_MAX)))));
     }
     static int clampVolume(int volume) { return std::clamp(volume, 0, 100); }
+    void notifyEnded() const
+    {
+        if (m_endListener)
+            m_endListener();
+    }
+
+private:
+    std::function<void()> m_endListener;
 };

@@ -164,6 +164,12 @@ void CWMPHost::Refresh()
         m_barPosition->setRange(0, 1);
         m_barPosition->setValue(0);
     }
+    // "-02:00:00" is half as wide again as "-00:00": the digits shrink when a text grows.
+    const qsizetype longest = qMax(m_lblElapsed->text().size(), m_lblRemaining->text().size());
+    if (longest != m_nLongestDigits) {
+        m_nLongestDigits = longest;
+        FitDigits();
+    }
 }
 
 // A change is shown in bold for a moment, then the volume stays in plain type.
@@ -216,14 +222,17 @@ void CWMPHost::ShowFileName()
 }
 
 // The digits take what the pane gives them: side by side in a wide pane, one above the other
-// in a tall one, as large as "-00:00" fits.
+// in a tall one, as large as the longest time shown fits ("-00:00", or "-00:00:00" for a song
+// of an hour or more).
 void CWMPHost::FitDigits()
 {
     const bool stacked = height() > width();
     m_layTimes->setDirection(stacked ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
-    const int byWidth = stacked ? width() / 4 : width() / 8;
+    constexpr qsizetype kShortTime = 6; // "-00:00", for which the width rules below are made
+    const qsizetype chars = qMax(kShortTime, m_nLongestDigits);
+    const int byWidth = int((stacked ? width() / 4 : width() / 8) * kShortTime / chars);
     const int byHeight = stacked ? height() / 5 : height() * 2 / 5;
-    const int pixels = qBound(18, qMin(byWidth, byHeight), 160);
+    const int pixels = qBound(12, qMin(byWidth, byHeight), 160);
     for (QLabel *digits : {m_lblElapsed, m_lblRemaining}) {
         QFont font = digits->font();
         if (font.pixelSize() == pixels)

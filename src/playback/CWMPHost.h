@@ -68,4 +68,5 @@ private:
     QBoxLayout *m_layTimes = nullptr;
     std::array<Colour, 4> m_ShownColours = {}; // background, text, remaining, bar
     bool m_bColoursShown = false;
+    qsizetype m_nLongestDigits = 0; // characters of the longer time shown; fitted for it
 };

@@ -38,6 +38,16 @@ int FakeMediaPlayer::playCount() const
 
 void FakeMediaPlayer::advance(int ms)
 {
+    advanceClock(ms);
+    // The end reaches the listener from the "event loop", never inside a call.
+    if (m_endToReport) {
+        m_endToReport = false;
+        notifyEnded();
+    }
+}
+
+void FakeMediaPlayer::advanceClock(int ms)
+{
     qint64 left_ms = std::max(0, ms);
     if (!m_preparedPath.isEmpty())
         m_prepareLeft_ms = std::max<qint64>(0, m_prepareLeft_ms - left_ms);
@@ -62,6 +72,7 @@ int FakeMediaPlayer::load(const QString &path)
     m_state = State::Stopped;
     m_position_ms = 0;
     m_pendingSeek_ms = -1;
+    m_ended = false;
     m_error = Error::None;
     m_lastLoadPrepared = !path.isEmpty() && path == m_preparedPath && m_prepareLeft_ms == 0 &&
                          fileAt(path).kind == Kind::Playable && !m_playerBroken;
@@ -98,7 +109,7 @@ int FakeMediaPlayer::play()
     if (m_media == Media::None || m_media == Media::Failed)
         return -1;
     m_state = State::Playing;
-    m_preparedPath.clear(); // like the real player, it drops a file prepared beside it
+    m_ended = false;
     return 0;
 }
 
@@ -148,7 +159,7 @@ void FakeMediaPlayer::setVolume(int volume)
 void FakeMediaPlayer::prepare(const QString &path)
 {
     m_calls.append(QStringLiteral("prepare ") + path);
-    if (path.isEmpty() || m_state != State::Stopped || path == m_preparedPath)
+    if (path.isEmpty() || path == m_preparedPath)
         return;
     m_preparedPath = path;
     m_prepareLeft_ms = m_loadDelay_ms;
@@ -178,4 +189,6 @@ void FakeMediaPlayer::endOfMedia()
 {
     m_state = State::Stopped;
     m_position_ms = 0;
+    m_ended = true;
+    m_endToReport = true;
 }

@@ -29,11 +29,9 @@ public:
     void setPlayerBroken(bool broken) { m_playerBroken = broken; }
 
     // Moves the virtual clock: a pending load completes, then a playing file moves on and,
-    // at its end, stops at 0.0.
+    // at its end, stops at 0.0 and tells the end listener (at once: the test is the event
+    // loop here).
     void advance(int ms);
-
-    bool isPlaying() const { return m_state == State::Playing; }
-    bool isPaused() const { return m_state == State::Paused; }
 
     // Each call in order: "load <path>", "play", "pause", "stop", "setPosition <s>",
     // "setVolume <v>", "prepare <path>".
@@ -59,7 +57,15 @@ public:
     double fadeGain() const { return m_fadeGain; }
     QList<double> fadeGains() const { return m_fadeGains; } // every value set, in order
     void prepare(const QString &path) override;
+    bool isPlaying() const override { return m_state == State::Playing; }
+    bool isPaused() const override { return m_state == State::Paused; }
+    bool hasEnded() const override { return m_ended; }
     Error error() const override { return m_error; }
+    QString errorText() const override
+    {
+        return m_error == Error::PlayerBroken ? QStringLiteral("Audio device unavailable")
+                                              : QString();
+    }
 
 private:
     enum class Kind { Playable, Missing, Corrupt };
@@ -72,6 +78,7 @@ private:
     };
 
     File fileAt(const QString &path) const { return m_files.value(path); }
+    void advanceClock(int ms);
     void finishLoading();
     void seekTo(qint64 position_ms);
     void endOfMedia();
@@ -89,6 +96,8 @@ private:
     qint64 m_position_ms = 0;
     qint64 m_pendingSeek_ms = -1;
     int m_volume = 100;
+    bool m_ended = false;
+    bool m_endToReport = false;
 
     QString m_preparedPath;
     qint64 m_prepareLeft_ms = 0;

@@ -22,6 +22,7 @@ void InstallPlaybackCommands(CommandMap &map, TCPlayback &playback)
         map.On(id, [p] { p->VolumeDown(); });
     map.On(Cmd::SetRepeatStart, [p] { p->SetRepeatStart(); });
     map.On(Cmd::SetRepeatEnd, [p] { p->SetRepeatStop(); });
+    map.On(Cmd::ClearRepeatMarks, [p] { p->ClearRepeatMarks(); });
     map.On(Cmd::SongLatency, [p] { p->PromptSongLatency(); });
     map.On(Cmd::FFFRTimeStep, [p] { p->PromptFFFRTimeStep(); });
     map.On(Cmd::VolumeStep, [p] { p->PromptVolumeStep(); });

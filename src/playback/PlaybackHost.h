@@ -35,4 +35,7 @@ public:
 
     // The properties pane's latency item shows what was typed.
     virtual void SetLatencyPropertyText(const QString &text) = 0;
+
+    // Stored data of the show changed (a song time): the document asks to save it.
+    virtual void MarkModified() = 0;
 };

@@ -24,6 +24,11 @@ constexpr int kSongLatencyMode = 2;
 constexpr int kPropertyMode = 3;
 
 constexpr int kNoDurationLimit_s = 10000;
+// What a typed step or latency may be: beyond these they mean nothing on stage, and larger
+// numbers would overflow the arithmetic done with them.
+constexpr int kMaxLatency_s = 3600;
+constexpr int kMaxFFFRStep_s = 3600;
+constexpr int kMaxVolumeStep = 100;
 constexpr int kLyricLookAhead_ms = 500;
 
 // The song's file; a relative path counts from the show's folder.
@@ -118,6 +123,10 @@ void TCPlayback::PlaySong()
     MediaPlayer *player = Player();
     if (!player)
         return;
+    player->setEndListener([this, alive = std::weak_ptr<bool>(m_alive)] {
+        if (alive.lock())
+            OnMediaEnded();
+    });
 
     TCPlayListItem *song = FindCurrentSong();
     if (!song) {
@@ -135,6 +144,13 @@ void TCPlayback::PlaySong()
             song->m_strStatus = LoadString(Ids::NotFound);
             m_host.SetRowTexts(g_Options.CurrentSongIndex(), *song);
         }
+        // Auto play goes on past it as past a file that cannot play: the next tick finds
+        // the player's failure and moves on.
+        if (g_Options.m_bAutoPlayPlayList && !path.isEmpty()) {
+            m_bPlaying = true;
+            m_bSongStarted = false;
+            m_bCaptureSongTime = false;
+        }
         return;
     }
 
@@ -146,6 +162,12 @@ void TCPlayback::PlaySong()
     RestoreVolume();
     if (m_pStartListener)
         m_pStartListener->SongStarting();
+    // The repeat marks belong to the song they were set on; marks typed before the first
+    // song of a show wait for it.
+    if (!m_strMarkedSong.isEmpty() && path != m_strMarkedSong)
+        ClearRepeatMarks();
+    m_strMarkedSong = path;
+    m_bOutputFailureReported = false;
     const int status = player->play();
     m_bPlaying = true;
     m_bSongStarted = false;
@@ -155,7 +177,7 @@ void TCPlayback::PlaySong()
         TCGeneralReportsTab::ClearMessages();
         // The song skipped just before keeps its notice in view.
         if (!m_strSkippedFile.isEmpty())
-            TCGeneralReportsTab::AppendMessage(Ids::UnableToProcessFile, m_strSkippedFile);
+            TCGeneralReportsTab::AppendMessage(m_nSkippedMessageId, m_strSkippedFile);
     }
     m_strSkippedFile.clear();
     m_bUnplayableReported = false;
@@ -163,6 +185,39 @@ void TCPlayback::PlaySong()
     // through a whole show of unplayable files.
     if (player->error() == MediaPlayer::Error::FileCannotPlay)
         ReportUnplayable();
+    else if (!AudioOutputFailed())
+        PrepareNextSong();
+}
+
+// The song auto play starts next gets ready while this one plays, so that it follows at once.
+void TCPlayback::PrepareNextSong()
+{
+    MediaPlayer *player = Player();
+    if (!player || !g_Options.m_bAutoSongAdvance || !g_Options.m_bAutoPlayPlayList)
+        return;
+    const int next = g_Options.CurrentSongIndex() + 1;
+    if (!g_Options.IsValidSongIndex(next))
+        return;
+    const QString path = SongPath(g_Options.CurrentPlayList()->m_Songs.at(next));
+    if (FileExists(path))
+        player->prepare(NativePath(path));
+}
+
+// With the audio output gone nothing can play: the set stops with the reason in view instead
+// of waiting for a start that never comes. True while the output is failed.
+bool TCPlayback::AudioOutputFailed()
+{
+    MediaPlayer *player = Player();
+    if (!player || player->error() != MediaPlayer::Error::PlayerBroken)
+        return false;
+    if (!m_bOutputFailureReported) {
+        m_bOutputFailureReported = true;
+        TCGeneralReportsTab::AppendMessage(Ids::AudioOutputFailed, player->errorText());
+    }
+    m_bPlaying = false;
+    m_bSongStarted = false;
+    m_bCaptureSongTime = false;
+    return true;
 }
 
 void TCPlayback::Stop()
@@ -179,16 +234,19 @@ void TCPlayback::Stop()
 
 void TCPlayback::PauseContinue()
 {
+    // Follows what the player does, not a count of key presses: a Space while stopped
+    // must not turn the next Space during play into a resume.
     MediaPlayer *player = Player();
     if (!player)
         return;
-    if (m_bPaused) {
+    if (player->isPlaying()) {
+        player->pause();
+        m_bPaused = true;
+    } else if (player->isPaused()) {
         player->play();
         m_bPlaying = true;
-    } else {
-        player->pause();
+        m_bPaused = false;
     }
-    m_bPaused = !m_bPaused;
 }
 
 void TCPlayback::FastForward()
@@ -309,7 +367,14 @@ void TCPlayback::SetRepeatStop()
         m_host.SetRepeatEndTime(WholeSeconds(player->position()));
 }
 
-bool TCPlayback::PromptNumber(int mode, int line1Id, int line2Id, int &option, QString &entered)
+void TCPlayback::ClearRepeatMarks()
+{
+    m_host.SetRepeatStartTime(0);
+    m_host.SetRepeatEndTime(0);
+}
+
+bool TCPlayback::PromptNumber(int mode, int line1Id, int line2Id, int &option, int minimum,
+                              int maximum, QString &entered)
 {
     QString text = QString::asprintf("%d", option);
     if (!m_host.PromptText(mode, LoadString(line1Id), LoadString(line2Id), text))
@@ -320,7 +385,7 @@ bool TCPlayback::PromptNumber(int mode, int line1Id, int line2Id, int &option, Q
     bool isNumber = false;
     const int value = ScanInt(entered, &isNumber);
     if (isNumber)
-        option = value;
+        option = std::clamp(value, minimum, maximum); // arithmetic on it must never wrap
     return true;
 }
 
@@ -328,7 +393,7 @@ void TCPlayback::PromptSongLatency()
 {
     QString entered;
     if (!PromptNumber(kSongLatencyMode, Ids::LatencyPromptLine1, Ids::LatencyPromptLine2,
-                      g_Options.m_nSongLatencySeconds, entered))
+                      g_Options.m_nSongLatencySeconds, 0, kMaxLatency_s, entered))
         return;
     m_host.SetLatencyPropertyText(entered);
     g_Options.ComputeTotalTimes();
@@ -339,19 +404,35 @@ void TCPlayback::PromptFFFRTimeStep()
 {
     QString entered;
     PromptNumber(kPropertyMode, Ids::FFFRPromptLine1, Ids::FFFRPromptLine2,
-                 g_Options.m_nFFFRTimeStep, entered);
+                 g_Options.m_nFFFRTimeStep, 1, kMaxFFFRStep_s, entered);
 }
 
 void TCPlayback::PromptVolumeStep()
 {
     QString entered;
     PromptNumber(kPropertyMode, Ids::VolumeStepPromptLine1, Ids::VolumeStepPromptLine2,
-                 g_Options.m_nVolumeStep, entered);
+                 g_Options.m_nVolumeStep, 1, kMaxVolumeStep, entered);
 }
 
 void TCPlayback::ClearInformation()
 {
     TCGeneralReportsTab::ClearMessages();
+}
+
+void TCPlayback::StopForNewShow()
+{
+    Cancel();
+    if (MediaPlayer *player = Player()) {
+        if (player->isPlaying() || player->isPaused())
+            player->stop();
+    }
+    m_bPlaying = false;
+    m_bSongStarted = false;
+    m_bPaused = false;
+    m_nLastLyricIndex = -1;
+    m_strSkippedFile.clear();
+    m_strMarkedSong.clear();
+    ClearRepeatMarks();
 }
 
 void TCPlayback::Cancel()
@@ -382,13 +463,26 @@ void TCPlayback::OnPlaybackTick()
     const double position = player ? player->position() : 0.0;
     UpdateLyricDisplay(WholeSeconds(position));
 
+    if (AudioOutputFailed())
+        return;
+    // The player saw the end, even of a song too short for any tick to see it move.
+    if (player && player->hasEnded() && !m_bMeasuringSongTimes) {
+        EndOfSong(false);
+        return;
+    }
+
     if (!m_bSongStarted) {
         // A file that opens but cannot be played never moves; without this the engine
         // would wait for it for ever.
         if (player && player->error() == MediaPlayer::Error::FileCannotPlay) {
-            // A missing file had its own message from Play.
+            // A missing file had its own message from Play; either stays in view while the
+            // next song starts.
             if (FileExists(player->url())) {
                 ReportUnplayable();
+                m_nSkippedMessageId = Ids::UnableToProcessFile;
+                m_strSkippedFile = player->url();
+            } else {
+                m_nSkippedMessageId = Ids::UnableToPlay;
                 m_strSkippedFile = player->url();
             }
             EndOfSong(true);
@@ -414,6 +508,15 @@ void TCPlayback::OnPlaybackTick()
 
     if (position == 0.0)
         EndOfSong(false);
+}
+
+void TCPlayback::OnMediaEnded()
+{
+    // Measuring plays files of its own; the ticks sort out what its stops mean.
+    const MediaPlayer *player = Player();
+    if (!m_bPlaying || m_bMeasuringSongTimes || !player || !player->hasEnded())
+        return;
+    EndOfSong(false);
 }
 
 void TCPlayback::EndOfSong(bool failed)
@@ -469,13 +572,24 @@ QString TCPlayback::SetCurrentSongTime(int seconds)
     if (!g_Options.IsValidSongIndex(s))
         return QString();
     const QString text = FormatSeconds(seconds);
-    g_Options.CurrentPlayList()->m_Songs[s].m_strSongTime = text;
+    StoreSongTime(g_Options.CurrentPlayList()->m_Songs[s], text);
     return text;
+}
+
+void TCPlayback::StoreSongTime(TCPlayListItem &song, const QString &text)
+{
+    if (song.m_strSongTime == text)
+        return;
+    song.m_strSongTime = text;
+    m_host.MarkModified();
 }
 
 void TCPlayback::RefreshCurrentSongTime()
 {
     const MediaPlayer *player = Player();
+    // A failed output says nothing about the file: its stored time stays.
+    if (player && player->error() == MediaPlayer::Error::PlayerBroken)
+        return;
     const int duration = player ? player->duration() : -1;
     const QString text = SetCurrentSongTime(duration);
     const int s = g_Options.CurrentSongIndex();
@@ -486,6 +600,10 @@ void TCPlayback::RefreshCurrentSongTime()
 void TCPlayback::CaptureSongTimeStep()
 {
     const MediaPlayer *player = Player();
+    if (player && player->error() == MediaPlayer::Error::PlayerBroken) {
+        m_bCaptureSongTime = false; // the file's length is not known; its stored time stays
+        return;
+    }
     const int duration = player ? player->duration() : -1;
     if (duration == 0)
         return; // not known yet: ask again on the next tick
@@ -579,7 +697,7 @@ void TCPlayback::FinishMeasuring()
             for (TCPlayList &playList : group.m_PlayLists) {
                 for (TCPlayListItem &song : playList.m_Songs) {
                     if (entry < m_MeasureList.size())
-                        song.m_strSongTime = m_MeasureList.at(entry++);
+                        StoreSongTime(song, m_MeasureList.at(entry++));
                 }
                 playList.ComputeTotalTime(g_Options.m_nSongLatencySeconds);
             }
@@ -587,7 +705,7 @@ void TCPlayback::FinishMeasuring()
     } else if (TCPlayList *playList = g_Options.CurrentPlayList()) {
         const qsizetype count = qMin(playList->m_Songs.size(), m_MeasureList.size());
         for (qsizetype i = 0; i < count; ++i)
-            playList->m_Songs[i].m_strSongTime = m_MeasureList.at(i);
+            StoreSongTime(playList->m_Songs[i], m_MeasureList.at(i));
         playList->ComputeTotalTime(g_Options.m_nSongLatencySeconds);
     }
     m_host.ShowPlaylist(g_Options.m_nCurrentGroup, g_Options.m_nCurrentPlayList);
@@ -682,7 +800,7 @@ const TCPlayListItem *TCPlayback::FindPlayingSong(const QString &url)
 void TCPlayback::PrepareCurrentSong()
 {
     MediaPlayer *player = Player();
-    if (!player || m_bPlaying || m_bMeasuringSongTimes)
+    if (!player || m_bMeasuringSongTimes)
         return;
     const TCPlayListItem *song = FindCurrentSong();
     if (!song)

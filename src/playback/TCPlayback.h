@@ -8,6 +8,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <memory>
 
 class MediaPlayer;
 class PlaybackHost;
@@ -47,14 +48,20 @@ public:
     void VolumeDown();
     void SetRepeatStart();
     void SetRepeatStop();
+    void ClearRepeatMarks();
     void PromptSongLatency();
     void PromptFFFRTimeStep();
     void PromptVolumeStep();
     void ClearInformation();
     void Cancel(); // stops measuring and duration capture
+    // Before another show replaces this one: whatever plays stops, and nothing of the old
+    // show's playback (flags, marks, measuring) carries over into the new one.
+    void StopForNewShow();
 
     // Engine.
     void OnPlaybackTick();
+    // The player has played the current media to its end (its end listener).
+    void OnMediaEnded();
     bool AdvanceAfterSongEnd();
 
     // Song times.
@@ -67,18 +74,22 @@ public:
     // Lyric display.
     void UpdateLyricDisplay(int seconds);
 
-    // Hint the player to make the current song ready while nothing plays, so that the next
-    // Play starts at once. Call it wherever the current song changes.
+    // Hint the player to make the current song ready (also while another one plays), so that
+    // the next Play starts at once. Call it wherever the current song changes.
     void PrepareCurrentSong();
 
 private:
     MediaPlayer *Player() const;
     void PlaySong();
+    void PrepareNextSong();
+    bool AudioOutputFailed();
     void EndOfSong(bool failed);
     void ReportUnplayable();
     void StepSong(int delta);
     void StepVolume(int step);
-    bool PromptNumber(int mode, int line1Id, int line2Id, int &option, QString &entered);
+    bool PromptNumber(int mode, int line1Id, int line2Id, int &option, int minimum, int maximum,
+                      QString &entered);
+    void StoreSongTime(TCPlayListItem &song, const QString &text);
     void FinishMeasuring();
     void MuteForMeasuring();
     void RestoreVolume();
@@ -86,6 +97,12 @@ private:
 
     PlaybackHost &m_host;
     PlaybackStartListener *m_pStartListener = nullptr;
+    // Lets the player's end listener know that this object is gone.
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    // The file the last song start played: the repeat marks belong to it.
+    QString m_strMarkedSong;
+    // The audio output's failure is written (once per failure, not on every tick).
+    bool m_bOutputFailureReported = false;
     // Measuring plays every file it times; the output stays muted meanwhile and gets this
     // volume back when it ends.
     bool m_bMuted = false;
@@ -95,6 +112,7 @@ private:
     // While the engine moves on from an unplayable file: its name, so that the next song's
     // start (which clears the pane) writes the notice again.
     QString m_strSkippedFile;
+    int m_nSkippedMessageId = 0;
     // Songs in a row that could not be played: auto play gives up after a whole show of them.
     int m_nUnplayableRun = 0;
     // Where the lyric display last found the player's url in the show (indices into

@@ -97,6 +97,7 @@ QList<CommandDef> commandDefs()
         {Cmd::VolumeDown, s("Reduce Volume \tF8"), s("audio-volume-low")},
         {Cmd::SetRepeatStart, s("Set Repeat Start Time\tZ"), s("go-first")},
         {Cmd::SetRepeatEnd, s("Set Repeat Stop Time\tX"), s("go-last")},
+        {Cmd::ClearRepeatMarks, s("Clear Repeat Marks\tB"), s("edit-clear-all")},
         // Commands
         {Cmd::RefreshPlaylistTimes, s("Refresh &Playlist Song Times\tT"), s("appointment-soon")},
         {Cmd::RefreshAllTimes, s("Refresh All Song &Times\tAlt-R"), s("view-refresh")},
@@ -285,12 +286,13 @@ QList<MenuEntry> buildMainMenu()
                            item(Cmd::Properties),
                            separator(),
                            item(Cmd::Cancel)}),
-        popup(s("&Play"), {item(Cmd::Play), item(Cmd::Stop), item(Cmd::FadeOutAndStop),
-                           item(Cmd::PauseContinue), item(Cmd::FastForward), item(Cmd::FastReverse),
-                           separator(), item(Cmd::NextSong), item(Cmd::PriorSong), separator(),
-                           item(Cmd::PriorPlaylist), item(Cmd::NextPlaylist), separator(),
-                           item(Cmd::VolumeUp), item(Cmd::VolumeDown), separator(),
-                           item(Cmd::SetRepeatStart), item(Cmd::SetRepeatEnd)}),
+        popup(s("&Play"),
+              {item(Cmd::Play), item(Cmd::Stop), item(Cmd::FadeOutAndStop),
+               item(Cmd::PauseContinue), item(Cmd::FastForward), item(Cmd::FastReverse),
+               separator(), item(Cmd::NextSong), item(Cmd::PriorSong), separator(),
+               item(Cmd::PriorPlaylist), item(Cmd::NextPlaylist), separator(), item(Cmd::VolumeUp),
+               item(Cmd::VolumeDown), separator(), item(Cmd::SetRepeatStart),
+               item(Cmd::SetRepeatEnd), item(Cmd::ClearRepeatMarks)}),
         popup(s("&Commands"),
               {item(Cmd::RefreshPlaylistTimes), item(Cmd::RefreshAllTimes), separator(),
                item(Cmd::PlayListFontSize), item(Cmd::LyricsFontSize), item(Cmd::NumberLyricLines),
@@ -459,6 +461,8 @@ QList<Accelerator> buildAccelerators()
         // Undo and redo of edits; Z alone stays the repeat start mark.
         {key(ctrl | Qt::Key_Z), Cmd::EditUndo},
         {key(ctrl | shift | Qt::Key_Z), Cmd::EditRedo},
+        // Beside Z and X on the bottom row, which set the marks.
+        {key(Qt::Key_B), Cmd::ClearRepeatMarks},
         {key(Qt::Key_F11), Cmd::LiveViewFullScreen},
     };
 }
@@ -491,7 +495,8 @@ QList<ToolbarInfo> buildToolbars()
           RepeatStartControl,
           0,
           SetRepeatEnd,
-          RepeatEndControl}},
+          RepeatEndControl,
+          ClearRepeatMarks}},
         {142,
          s("Create"),
          Qt::TopToolBarArea,

@@ -57,6 +57,7 @@ constexpr int VolumeDown = 32912;
 constexpr int VolumeDownKey = 32914;
 constexpr int SetRepeatStart = 32935;
 constexpr int SetRepeatEnd = 32936;
+constexpr int ClearRepeatMarks = 32937;   // both marks back to 00:00: the loop is off
 constexpr int RepeatStartControl = 32933; // time control in the Play controls toolbar
 constexpr int RepeatEndControl = 32934;
 constexpr int SongLatency = 32868;

@@ -126,6 +126,7 @@ QString LoadString(int id)
         {309, QStringLiteral("Enter property")},
         {310, QStringLiteral("This product plays media through GStreamer")},
         {311, QStringLiteral("developed by the GStreamer project and its contributors")},
+        {340, QStringLiteral("The audio output failed:")},
 
         // Status prompts of the playback commands
         {32772, QStringLiteral("Play Song ENTER, P, F5")},
@@ -141,6 +142,7 @@ QString LoadString(int id)
         {32912, QStringLiteral("Reduce Volume, F8")},
         {32935, QStringLiteral("Set the auto repeat begin time")},
         {32936, QStringLiteral("Set the auto repeat end time")},
+        {32937, QStringLiteral("Clear the auto repeat marks")},
         {32790, QStringLiteral("Load the song into the player")},
         {32868, QStringLiteral("Song Latency")},
         {32906, QStringLiteral("Fast Foward Fast Reverse time step size")},

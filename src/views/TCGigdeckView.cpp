@@ -25,6 +25,7 @@
 TCGigdeckView *g_pView = nullptr;
 ViewHost *g_pViewHost = nullptr;
 std::function<void()> g_RefreshProperties;
+std::function<void(TreeItemHandle)> g_ShowSongProperties;
 
 namespace {
 
@@ -122,9 +123,14 @@ void TCGigdeckView::BuildCommandMap()
 {
     // Copy 57634, Remove 32799 and Move Song Up/Down 32946/32947 come with the editing
     // commands; until then they go on to the document.
-    m_CommandMap.On(Cmd::Properties, [] {
-        // The song properties dialog is not built yet; the command is taken so that it
-        // does not reach the document.
+    m_CommandMap.On(Cmd::Properties, [this] {
+        // The first selected row's song; with no row selected, the tree's selected item.
+        const int row = FirstSelectedRow();
+        TreeItemHandle node = row >= 0         ? g_Options.SongTreeItem(row)
+                              : g_pManagerTree ? g_pManagerTree->GetSelectedItem().item
+                                               : nullptr;
+        if (node && g_ShowSongProperties)
+            g_ShowSongProperties(node);
     });
     m_CommandMap.On(Cmd::SelectSongToMove, [this] { SelectRow(m_nCurrentRow); });
     m_CommandMap.On(Cmd::FocusManager, [] {

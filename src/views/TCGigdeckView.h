@@ -26,6 +26,9 @@ struct TCPlayList;
 // Refreshes the properties pane after a playlist is shown; set by the pane when it
 // exists, empty before.
 extern std::function<void()> g_RefreshProperties;
+// Runs the song properties dialog for a song's tree item (command 32861); set by the
+// application, empty before.
+extern std::function<void(TreeItemHandle)> g_ShowSongProperties;
 
 class TCGigdeckView : public QTableView, public CommandTarget
 {

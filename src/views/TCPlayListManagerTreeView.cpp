@@ -224,9 +224,9 @@ void TCPlayListManagerTreeView::BuildCommandMap()
         if (g_pViewHost)
             g_pViewHost->SetPendingName(g_Options.m_strSongClipboard);
     });
-    m_CommandMap.On(Cmd::Properties, [] {
-        // The song properties dialog is not built yet; the command is taken so that it
-        // does not reach the document.
+    m_CommandMap.On(Cmd::Properties, [this] {
+        if (TreeItemHandle node = GetSelectedItem().item; node && g_ShowSongProperties)
+            g_ShowSongProperties(node);
     });
     m_CommandMap.On(Cmd::FocusManager, [this] { setFocus(Qt::ShortcutFocusReason); });
     m_CommandMap.On(Cmd::FocusPlaylist, [] {

@@ -124,6 +124,27 @@ TEST_F(PlaybackEndToEndTest, EnterPlaysTheSetThroughInOrderAndTheViewFollows)
     EXPECT_EQ(g_pView->m_nCurrentRow, 2);
     EXPECT_EQ(playList->m_Songs.at(1).m_nPlayState, 3) << "the one before is marked previous";
     EXPECT_EQ(player->position(), 0.0);
+    EXPECT_TRUE(app->Document()->IsModified()) << "captured times are unsaved changes";
+}
+
+TEST_F(PlaybackEndToEndTest, OpeningAnotherShowStopsTheSongAndStartsOnItsFirstSong)
+{
+    MediaPlayer *player = PanePlayer();
+    ASSERT_NE(player, nullptr);
+    TCPlayback &playback = app->Document()->Playback();
+    app->Document()->PlayCurrentSong();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return player->position() > 0.2; }, kSetTimeoutMs));
+
+    QList<apptest::ShowLine> lines;
+    for (const char *name : {"A.wav", "B.wav"})
+        lines.append({"Late", "Set 2", testsupport::writeWav(dir, name, 1.0), "00:00"});
+    app->Document()->SetModifiedFlag(false);
+    ASSERT_NE(app->OpenDocumentFile(apptest::WriteShow(dir, "Late.gdk", lines)), nullptr);
+    EXPECT_FALSE(player->isPlaying()) << "the old show's song stopped";
+    EXPECT_FALSE(playback.m_bPlaying);
+    QTest::qWait(1500); // past where the old song would have ended
+    EXPECT_EQ(g_Options.CurrentSongIndex(), 0) << "the new show waits on its first song";
+    EXPECT_FALSE(playback.m_bPlaying);
 }
 
 } // namespace

@@ -289,6 +289,34 @@ TEST_F(ShowFilesTest, RelativePathsCountFromTheFileThatHoldsThem)
                 EXPECT_EQ(s.m_strStatus, LoadString(124)) << s.FullPath().toStdString();
 }
 
+// A copy written elsewhere (the autosave's) names the same files, and changes nothing in
+// the show: its songs stay relative to the show's own folder, and the records stay where
+// they are in memory, so nothing that points into the show is left dangling.
+TEST_F(ShowFilesTest, ACopyWrittenElsewhereLeavesTheShowAsItWas)
+{
+    writeFile(dir, "show/songs/x.mp3", "x");
+    const QString show =
+        writeFile(dir, "show/songs.gdk", Lines({"\"G\" \"P\" \"songs/x.mp3\" 03:00"}));
+    ASSERT_TRUE(g_Options.LoadShowFile(show));
+    const TCPlayListItem *song = &g_Options.m_Groups[0].m_PlayLists[0].m_Songs[0];
+    const QString folder = g_Options.m_strDocFolder;
+
+    ASSERT_TRUE(QDir(dir.path()).mkpath("state"));
+    ASSERT_TRUE(g_Options.WriteShowCopy(dir.filePath("state/copy.gdk")));
+    EXPECT_EQ(g_Options.m_strDocFolder, folder);
+    EXPECT_EQ(g_Options.m_strDocFileName, "songs.gdk");
+    EXPECT_EQ(&g_Options.m_Groups[0].m_PlayLists[0].m_Songs[0], song) << "the records moved";
+    EXPECT_EQ(song->m_strFolder, "songs/") << "still relative to the show";
+
+    // The user's own save still writes the song relative to the show.
+    ASSERT_TRUE(g_Options.SaveShowFile(show));
+    EXPECT_EQ(ReadAll(show), Lines({"\"G\" \"P\" \"songs/x.mp3\" 03:00"}));
+    // And the copy finds the song from where it lies.
+    g_Options.ClearShow();
+    ASSERT_TRUE(g_Options.LoadShowFile(dir.filePath("state/copy.gdk")));
+    EXPECT_EQ(g_Options.m_Groups[0].m_PlayLists[0].m_Songs[0].m_strStatus, LoadString(124));
+}
+
 // A save never drops what it could not read: group list lines that did not load are
 // written back as they were, and read back as the same unread groups.
 TEST_F(ShowFilesTest, SaveWritesBackGroupListLinesThatDidNotLoad)

@@ -57,6 +57,7 @@ public:
         return true;
     }
     void SetLatencyPropertyText(const QString &text) override { latencyText = text; }
+    void MarkModified() override { ++modifiedMarks; }
 
     MediaPlayer *player = nullptr;
     QList<int> rowsWritten;
@@ -70,6 +71,7 @@ public:
     bool promptAccepts = true;
     QString promptAnswer;
     QString latencyText;
+    int modifiedMarks = 0;
 };
 
 class PlaybackTest : public ::testing::Test
@@ -501,7 +503,7 @@ TEST_F(PlaybackTest, PlayReportsAMissingFileAndRestartsFromTheFirstSongWhenOutOf
     EXPECT_FALSE(playback.m_bCaptureSongTime);
 }
 
-TEST_F(PlaybackTest, CurrentSongIsPreparedWhileNothingPlays)
+TEST_F(PlaybackTest, CurrentSongIsPreparedWheneverItChanges)
 {
     MakeShow({{{{"a.wav", 5.0}, {"b.wav", 5.0}}}});
     playback.NextSong();
@@ -510,8 +512,11 @@ TEST_F(PlaybackTest, CurrentSongIsPreparedWhileNothingPlays)
     EXPECT_TRUE(player.lastLoadWasPrepared());
 
     player.clearCalls();
-    playback.PriorSong(); // while b plays: the player is left alone
-    EXPECT_EQ(LastCall("prepare"), QString());
+    playback.PriorSong(); // while b plays, which plays on
+    EXPECT_EQ(LastCall("prepare"), "prepare " + PathOf("a.wav"));
+    EXPECT_TRUE(player.isPlaying());
+    playback.PlayCurrentSong();
+    EXPECT_TRUE(player.lastLoadWasPrepared()) << "Up then Enter during a song starts at once";
 }
 
 TEST_F(PlaybackTest, PlaylistAndSongNavigationStopsAtTheEdges)
@@ -579,11 +584,41 @@ TEST_F(PlaybackTest, LatencyPromptSetsTheLeadingNumberAndRecomputesEveryTotal)
     playback.PromptVolumeStep();
     EXPECT_EQ(g_Options.m_nVolumeStep, 5);
     host.promptAccepts = true;
-    host.promptAnswer = QStringLiteral("-3");
+    host.promptAnswer = QStringLiteral("7");
     playback.PromptFFFRTimeStep();
-    EXPECT_EQ(g_Options.m_nFFFRTimeStep, -3) << "stored as typed, no range check";
+    EXPECT_EQ(g_Options.m_nFFFRTimeStep, 7);
     EXPECT_TRUE(host.prompts.last().startsWith("3|Enter the Fast Foward/Fast Reverse time step|"))
         << "under the property title, not the latency one";
+}
+
+TEST_F(PlaybackTest, TypedStepsAndLatencyAreClampedSoNothingWraps)
+{
+    MakeShow({{{{"a.wav", 30.0}}}});
+    struct Case
+    {
+        const char *typed;
+        int latency, ffFr, volumeStep;
+    };
+    for (const Case &c : {Case{"99999999999", 3600, 3600, 100}, Case{"-99999999999", 0, 1, 1},
+                          Case{"-3", 0, 1, 1}, Case{"0", 0, 1, 1}, Case{"42", 42, 42, 42}}) {
+        host.promptAnswer = QString::fromLatin1(c.typed);
+        playback.PromptSongLatency();
+        playback.PromptFFFRTimeStep();
+        playback.PromptVolumeStep();
+        EXPECT_EQ(g_Options.m_nSongLatencySeconds, c.latency) << c.typed;
+        EXPECT_EQ(g_Options.m_nFFFRTimeStep, c.ffFr) << c.typed;
+        EXPECT_EQ(g_Options.m_nVolumeStep, c.volumeStep) << c.typed;
+    }
+    // The largest steps still do what they say.
+    host.promptAnswer = QStringLiteral("99999999999");
+    playback.PromptVolumeStep();
+    playback.PlayCurrentSong();
+    Tick(1000);
+    playback.VolumeUp();
+    EXPECT_EQ(player.volume(), 100) << "a huge step up must not wrap to silence";
+    playback.PromptFFFRTimeStep();
+    playback.FastForward();
+    EXPECT_EQ(LastCall("setPosition"), "setPosition 30");
 }
 
 TEST_F(PlaybackTest, RepeatMarksTakeThePositionInWholeSeconds)
@@ -621,9 +656,13 @@ TEST_F(PlaybackTest, StopTimesWhatThePlayerHoldsAndWithoutAPlayerNothingPlays)
     EXPECT_TRUE(player.calls().isEmpty());
 }
 
-TEST_F(PlaybackTest, PauseToggleOnlyChangesWithPauseContinue)
+TEST_F(PlaybackTest, PauseContinueFollowsWhatThePlayerDoes)
 {
     MakeShow({{{{"a.wav", 10.0}, {"b.wav", 10.0}}}});
+    // A Space while stopped does nothing, so the next one during play pauses.
+    playback.PauseContinue();
+    EXPECT_FALSE(playback.m_bPaused);
+    EXPECT_FALSE(playback.m_bPlaying);
     playback.PlayCurrentSong();
     Tick(1000);
     ASSERT_TRUE(playback.m_bSongStarted);
@@ -634,33 +673,34 @@ TEST_F(PlaybackTest, PauseToggleOnlyChangesWithPauseContinue)
     Ticks(50);
     EXPECT_TRUE(playback.m_bPlaying) << "a paused song keeps its position and never ends";
 
-    // Play restarts the song from its beginning and leaves the toggle set ...
+    // Play restarts the song from its beginning; the next Pause - Continue pauses it.
     player.clearCalls();
     playback.PlayCurrentSong();
     EXPECT_EQ(player.calls().value(0), "load " + PathOf("a.wav"));
     EXPECT_EQ(player.calls().last(), "play");
-    EXPECT_TRUE(playback.m_bPaused);
     EXPECT_FALSE(playback.m_bSongStarted);
     Tick(1000);
+    player.clearCalls();
+    playback.PauseContinue();
+    EXPECT_EQ(player.calls(), QStringList{"pause"});
+    EXPECT_TRUE(playback.m_bPaused);
 
-    // ... so the next Pause - Continue resumes, a play while already playing.
+    // It resumes what is paused.
     player.clearCalls();
     playback.PauseContinue();
     EXPECT_EQ(player.calls(), QStringList{"play"});
+    EXPECT_TRUE(player.isPlaying());
     EXPECT_FALSE(playback.m_bPaused);
 
-    // Stop clears only the playing flag.
-    playback.PauseContinue();
+    // Stop clears the playing flag; Space after it changes nothing.
     playback.Stop();
     EXPECT_FALSE(playback.m_bPlaying);
-    EXPECT_TRUE(playback.m_bPaused);
-    EXPECT_TRUE(playback.m_bSongStarted);
     EXPECT_EQ(playback.m_nLastLyricIndex, -1);
-
-    // Resuming a stopped song counts as playing again; it was seen moving already.
+    player.clearCalls();
     playback.PauseContinue();
-    EXPECT_TRUE(playback.m_bPlaying);
+    EXPECT_FALSE(playback.m_bPlaying);
     EXPECT_FALSE(playback.m_bPaused);
+    EXPECT_TRUE(player.calls().isEmpty());
 }
 
 TEST_F(PlaybackTest, MissingFileAtPlayWhileASongPlaysEndsThatSong)
@@ -712,6 +752,7 @@ TEST_F(PlaybackTest, EveryCommandIdReachesItsOperation)
         {Cmd::VolumeDownKey, [&] { return called("setVolume 95"); }},
         {Cmd::SetRepeatStart, [&] { return host.repeatStart == 2; }},
         {Cmd::SetRepeatEnd, [&] { return host.repeatEnd == 2; }},
+        {Cmd::ClearRepeatMarks, [&] { return host.repeatStart == 0 && host.repeatEnd == 0; }},
         {Cmd::SongLatency, [&] { return prompted("Song latency is the nominal time"); }},
         {Cmd::FFFRTimeStep, [&] { return prompted("Fast Foward/Fast Reverse"); }},
         {Cmd::VolumeStep, [&] { return prompted("volume step size"); }},
@@ -890,6 +931,162 @@ TEST_F(LyricDisplayTest, LinesFollowThePlayingFileWhileTheShowChanges)
     // Another file plays: its song's lines.
     player.load(PathOf("Other.wav"));
     EXPECT_TRUE(shownAfterTick().contains("other line"));
+}
+
+} // namespace
+
+namespace {
+
+class OnStageTest : public PlaybackTest
+{
+};
+
+TEST_F(OnStageTest, SongsTooShortForAnyTickToSeeThemMoveStillEndAtOnce)
+{
+    // 0.1 s and 0.2 s songs end between two ticks; the end from the player ends them, and
+    // the next song starts at that end rather than at the next tick.
+    MakeShow({{{{"blip.wav", 0.1}, {"blip2.wav", 0.2}, {"last.wav", 5.0}}}});
+    g_Options.m_bAutoPlayPlayList = true;
+    playback.PlayCurrentSong();
+    player.advance(150); // no tick in between
+    EXPECT_EQ(LoadedNames().value(1), "blip2.wav") << "the end started the next song at once";
+    Tick(250);
+    EXPECT_EQ(LoadedNames(), QStringList({"blip.wav", "blip2.wav", "last.wav"}));
+    EXPECT_TRUE(playback.m_bPlaying);
+
+    // A player that reports the end only through hasEnded (no listener call yet) is caught
+    // by the tick.
+    playback.Stop();
+    SetCurrent(0, 0, 0);
+    playback.PlayCurrentSong();
+    player.setEndListener(nullptr);
+    Tick(300);
+    EXPECT_EQ(Current(), "0/0/1") << "the tick saw the end of a song it never saw move";
+}
+
+TEST_F(OnStageTest, NextSongIsPreparedWhileTheCurrentOnePlaysUnderAutoPlay)
+{
+    MakeShow({{{{"a.wav", 1.0}, {"b.wav", 1.0}}}});
+    g_Options.m_bAutoPlayPlayList = true;
+    playback.PlayCurrentSong();
+    EXPECT_EQ(LastCall("prepare"), "prepare " + PathOf("b.wav"));
+    Ticks(5);
+    EXPECT_EQ(LoadedNames(), QStringList({"a.wav", "b.wav"}));
+    EXPECT_TRUE(player.lastLoadWasPrepared());
+}
+
+TEST_F(OnStageTest, MissingFileUnderAutoPlayIsReportedAndTheSetGoesOn)
+{
+    MakeShow({{{{"a.wav", 1.0}, {"gone.wav", 1.0, Kind::Missing}, {"c.wav", 1.0}}}});
+    g_Options.m_bAutoPlayPlayList = true;
+    playback.PlayCurrentSong();
+    Ticks(8);
+    EXPECT_EQ(LoadedNames(), QStringList({"a.wav", "gone.wav", "c.wav"}));
+    EXPECT_EQ(SongAt(0, 0, 1).m_strStatus, "Not found") << "its row shows that it failed";
+    EXPECT_TRUE(
+        PaneText().contains("Unable to play song as unable to find file: " + PathOf("gone.wav")))
+        << PaneText().toStdString();
+    EXPECT_EQ(Current(), "0/0/2");
+
+    // A show of missing files alone does not go round for ever.
+    g_Options.ClearShow();
+    MakeShow({{{{"x.wav", 1.0, Kind::Missing}, {"y.wav", 1.0, Kind::Missing}}}});
+    g_Options.m_bAutoRecycle = true;
+    playback.PlayCurrentSong();
+    Ticks(20);
+    EXPECT_FALSE(playback.m_bPlaying);
+}
+
+TEST_F(OnStageTest, MeasuredAndCapturedTimesMarkTheShowModifiedOnlyWhenTheyChange)
+{
+    MakeShow({{{{"a.wav", 5.0}, {"b.wav", 7.0}}}});
+    SongAt(0, 0, 0).m_strSongTime = QStringLiteral("00:05");
+    playback.PlayCurrentSong();
+    Tick();
+    EXPECT_EQ(host.modifiedMarks, 0) << "the same time again changes nothing";
+
+    SetCurrent(0, 0, 1);
+    playback.PlayCurrentSong();
+    Tick();
+    EXPECT_EQ(SongAt(0, 0, 1).m_strSongTime, "00:07");
+    EXPECT_EQ(host.modifiedMarks, 1);
+
+    playback.Stop();
+    SongAt(0, 0, 0).m_strSongTime = QStringLiteral("09:09");
+    host.modifiedMarks = 0;
+    playback.StartMeasuringSongTimes(false);
+    Ticks(6);
+    EXPECT_EQ(SongAt(0, 0, 0).m_strSongTime, "00:05");
+    EXPECT_GE(host.modifiedMarks, 1) << "measured times are stored data too";
+}
+
+TEST_F(OnStageTest, RepeatMarksBelongToTheSongTheyWereSetOn)
+{
+    MakeShow({{{{"a.wav", 20.0}, {"b.wav", 20.0}}}});
+    g_Options.m_bAutoPlayPlayList = true;
+    playback.PlayCurrentSong();
+    Tick(2000);
+    playback.SetRepeatStart();
+    Tick(2000);
+    playback.SetRepeatStop();
+    EXPECT_EQ(host.repeatStart, 2);
+    EXPECT_EQ(host.repeatEnd, 4);
+
+    playback.PlayCurrentSong(); // the same song again keeps them
+    EXPECT_EQ(host.repeatEnd, 4);
+
+    playback.Stop();
+    playback.NextSong();
+    playback.PlayCurrentSong();
+    EXPECT_EQ(host.repeatStart, 0) << "another song starts without the old marks";
+    EXPECT_EQ(host.repeatEnd, 0);
+    Ticks(30);
+    EXPECT_EQ(LastCall("setPosition"), QString()) << "nothing loops";
+
+    host.repeatStart = 3;
+    host.repeatEnd = 5;
+    playback.ClearRepeatMarks();
+    EXPECT_EQ(host.repeatStart, 0);
+    EXPECT_EQ(host.repeatEnd, 0);
+}
+
+TEST_F(OnStageTest, FailedAudioOutputIsReportedKeepsTheTimeAndDoesNotHangTheSet)
+{
+    MakeShow({{{{"a.wav", 5.0}, {"b.wav", 5.0}}}});
+    SongAt(0, 0, 0).m_strSongTime = QStringLiteral("03:25");
+    g_Options.m_bAutoPlayPlayList = true;
+    player.setPlayerBroken(true);
+    player.setLoadDelay(300);
+    playback.PlayCurrentSong();
+    Ticks(3);
+    EXPECT_TRUE(PaneText().contains("The audio output failed: Audio device unavailable"))
+        << PaneText().toStdString();
+    EXPECT_EQ(PaneText().count("The audio output failed"), 1);
+    EXPECT_EQ(SongAt(0, 0, 0).m_strSongTime, "03:25") << "the stored time stays";
+    EXPECT_FALSE(playback.m_bPlaying) << "the set stops instead of waiting for ever";
+    EXPECT_FALSE(playback.m_bCaptureSongTime);
+    playback.Stop();
+    EXPECT_EQ(SongAt(0, 0, 0).m_strSongTime, "03:25") << "Stop keeps it too";
+
+    player.setPlayerBroken(false); // the device is back: the next Play works
+    playback.PlayCurrentSong();
+    Ticks(3);
+    EXPECT_TRUE(playback.m_bSongStarted);
+}
+
+TEST_F(OnStageTest, ANewShowStopsWhatPlaysAndCarriesNothingOver)
+{
+    MakeShow({{{{"a.wav", 5.0}, {"b.wav", 5.0}}}});
+    g_Options.m_bAutoPlayPlayList = true;
+    playback.PlayCurrentSong();
+    Tick(1000);
+    playback.SetRepeatStop();
+    playback.StopForNewShow();
+    EXPECT_FALSE(player.isPlaying());
+    EXPECT_FALSE(playback.m_bPlaying);
+    EXPECT_EQ(host.repeatEnd, 0);
+    Ticks(30);
+    EXPECT_EQ(Current(), "0/0/0") << "no end of the old song moves the new show on";
 }
 
 } // namespace

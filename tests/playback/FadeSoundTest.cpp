@@ -35,6 +35,7 @@ public:
     void SetRepeatEndTime(int) override {}
     bool PromptText(int, const QString &, const QString &, QString &) override { return false; }
     void SetLatencyPropertyText(const QString &) override {}
+    void MarkModified() override {}
     MediaPlayer *player = nullptr;
 };
 

@@ -198,9 +198,14 @@ TEST(FakeMediaPlayerTest, PreparedFileLoadsAtOnceAndPrepareChangesNothingVisible
     EXPECT_EQ(player.duration(), 5);
 
     player.play();
-    player.prepare("a.wav"); // ignored while playing
-    player.stop();
+    player.prepare("a.wav"); // the next song gets ready while this one plays
+    player.advance(400);
+    EXPECT_EQ(player.url(), "b.wav");
+    EXPECT_TRUE(player.isPlaying());
     player.load("a.wav");
+    EXPECT_TRUE(player.lastLoadWasPrepared());
+    EXPECT_EQ(player.duration(), 3);
+    player.load("b.wav");
     EXPECT_FALSE(player.lastLoadWasPrepared());
     EXPECT_EQ(player.duration(), 0);
 }

@@ -186,6 +186,38 @@ TEST_F(GstMediaPlayerTest, SeeksWhilePausedAndPlaying)
     EXPECT_EQ(player->error(), Error::None);
 }
 
+TEST_F(GstMediaPlayerTest, EveryEndIsReportedEvenOfFilesTooShortToBeSeenMoving)
+{
+    int ends = 0;
+    player->setEndListener([&] { ++ends; });
+    for (const double seconds : {0.1, 0.2, 1.0}) {
+        ends = 0;
+        ASSERT_TRUE(loadAndWait(wav(QStringLiteral("s%1.wav").arg(seconds), seconds)));
+        EXPECT_FALSE(player->hasEnded());
+        ASSERT_EQ(player->play(), 0);
+        ASSERT_TRUE(waitFor([&] { return ends == 1; })) << seconds << " s: no end reported";
+        EXPECT_TRUE(player->hasEnded());
+        EXPECT_FALSE(player->isPlaying());
+        EXPECT_EQ(player->position(), 0.0);
+    }
+    // A header with no samples either ends or fails as a file: never a player that waits.
+    ends = 0;
+    player->load(wav(QStringLiteral("empty.wav"), 0.0));
+    player->play();
+    EXPECT_TRUE(waitFor([&] { return ends == 1 || player->error() == Error::FileCannotPlay; }));
+
+    // Stopping is not an end; playing again forgets the last one.
+    ASSERT_TRUE(loadAndWait(wav(QStringLiteral("again.wav"), 1.0)));
+    ends = 0;
+    ASSERT_EQ(player->play(), 0);
+    EXPECT_FALSE(player->hasEnded());
+    ASSERT_TRUE(waitUntilPast(0.1));
+    player->stop();
+    QTest::qWait(200);
+    EXPECT_FALSE(player->hasEnded());
+    EXPECT_EQ(ends, 0);
+}
+
 TEST_F(GstMediaPlayerTest, VolumeIsClampedAndOutlivesLoads)
 {
     for (const auto &[set, reads] : {std::pair{40, 40}, {105, 100}, {-5, 0}, {100, 100}}) {
@@ -343,7 +375,7 @@ TEST_F(GstMediaPlayerTest, PlayAfterPrepareOfAnotherFileStillPlaysTheCurrentOne)
     ASSERT_EQ(player->play(), 0);
     ASSERT_TRUE(waitUntilPast(0.8)) << "only the 1.5 s file gets this far";
     EXPECT_EQ(player->url(), current);
-    EXPECT_FALSE(player->isPrepared(other)) << "nothing stays prepared beside a playing file";
+    EXPECT_TRUE(player->isPrepared(other)) << "the next file stays ready beside the playing one";
 }
 
 TEST_F(GstMediaPlayerTest, PreparedFileThatCannotPlayFailsOnLoad)

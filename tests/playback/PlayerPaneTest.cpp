@@ -105,6 +105,27 @@ TEST(PlayerPaneTest, ShowsTheLoadedFileWithElapsedAndRemainingTime)
     EXPECT_EQ(LabelText(host, "volume"), "Volume 85");
     EXPECT_TRUE(host->findChild<QLabel *>(QStringLiteral("volume"))->font().bold());
 
+    // A song of two hours or more shows its whole remaining time, in every pane shape.
+    player.addFile(QStringLiteral("/songs/Opera.wav"), 2 * 3600 + 125.0);
+    LoadMediaFile(QStringLiteral("/songs/Opera.wav"));
+    PlayMedia();
+    player.advance(1000);
+    auto *remaining = host->findChild<QLabel *>(QStringLiteral("remaining"));
+    auto *elapsed = host->findChild<QLabel *>(QStringLiteral("elapsed"));
+    for (const QSize size : {QSize(400, 240), QSize(260, 500), QSize(900, 200)}) {
+        frame->resize(size);
+        pane->resize(size);
+        QCoreApplication::processEvents();
+        host->Refresh();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(remaining->text(), "-02:02:04");
+        for (const QLabel *digits : {remaining, elapsed})
+            EXPECT_LE(digits->fontMetrics().horizontalAdvance(digits->text()),
+                      digits->contentsRect().width())
+                << qPrintable(digits->objectName()) << " clipped at " << size.width() << "x"
+                << size.height();
+    }
+
     frame.reset();
     EXPECT_EQ(g_pPlayerPane, nullptr);
 }

@@ -39,6 +39,7 @@ public:
         return true;
     }
     void SetLatencyPropertyText(const QString &) override {}
+    void MarkModified() override {}
 
     MediaPlayer *player = nullptr;
     QStringList timeCells;

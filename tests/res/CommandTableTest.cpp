@@ -125,7 +125,7 @@ TEST(CommandTable, ToolbarsInCreationOrder)
     EXPECT_EQ(FindToolbar(140)->buttons,
               (QList<int>{32831, 32853, 0,     32779, 32772, 32774, 32773, Cmd::FadeOutAndStop,
                           32776, 0,     32852, 32832, 0,     32912, 32913, 0,
-                          32935, 32933, 0,     32936, 32934}));
+                          32935, 32933, 0,     32936, 32934, 32937}));
     EXPECT_EQ(FindCommand(32933)->kind, CommandKind::Control);
     EXPECT_EQ(FindCommand(32934)->kind, CommandKind::Control);
     EXPECT_EQ(FindToolbar(999), nullptr);
