@@ -117,12 +117,32 @@ void BenchView(int rounds)
     const Timing idle = Measure(
         rounds, [](int) {}, [](int) {});
 
+    // Live view with the type fitted to the window: the current song moves through the set
+    // and the list scrolls to keep it the third row.
+    g_Options.m_bLiveViewMode = true;
+    g_Options.m_bFitTypeToWindow = true;
+    view.resize(1230, 1080);
+    Settle();
+    const Timing liveMarks = Measure(
+        rounds * 5, [](int r) { g_Options.SetCurrentSongIndex(r * 37 % kPlaylistSongs); },
+        [&view](int) { view.RefreshPlayMarks(); });
+    const Timing liveShow = Measure(
+        rounds, [](int r) { g_Options.SetCurrentSongIndex(r * 37 % kPlaylistSongs); },
+        [&view](int) { view.ShowPlaylist(0, 0); });
+    const int livePoints = view.ListFont().pointSize();
+    g_Options.m_bLiveViewMode = false;
+
     std::printf("  %d-song playlist in the view (1280 x 860)\n", kPlaylistSongs);
     std::printf("    ShowPlaylist       %7.2f ms call  %7.2f ms with repaint  (goal 10)\n",
                 show.callMs, show.settledMs);
     std::printf("    RefreshPlayMarks   %7.2f ms call  %7.2f ms with repaint  (target 2)\n",
                 marks.callMs, marks.settledMs);
     std::printf("    idle event loop                        %7.2f ms\n", idle.settledMs);
+    std::printf("  the same in live view, type fitted to a 1230 x 1080 list (%d pt)\n", livePoints);
+    std::printf("    ShowPlaylist       %7.2f ms call  %7.2f ms with repaint  (target 20)\n",
+                liveShow.callMs, liveShow.settledMs);
+    std::printf("    RefreshPlayMarks   %7.2f ms call  %7.2f ms with repaint  (target 2)\n",
+                liveMarks.callMs, liveMarks.settledMs);
     g_Options.ClearShow();
 }
 

@@ -72,6 +72,24 @@ void ReadInt(const ProfileFile &file, QLatin1String key, int &member)
     member = file.readInt(OptionKey::Section, key, member);
 }
 
+// The stage screen's switches, all on unless the file says "No".
+struct StageFlag
+{
+    QLatin1String key;
+    bool TCOptions::*member;
+};
+constexpr StageFlag kStageFlags[] = {
+    {OptionKey::LiveViewFullScreen, &TCOptions::m_bLiveViewFullScreen},
+    {OptionKey::FitTypeToWindow, &TCOptions::m_bFitTypeToWindow},
+    {OptionKey::LiveShowSongClock, &TCOptions::m_bLiveShowSongClock},
+    {OptionKey::LiveShowTimeOfDay, &TCOptions::m_bLiveShowTimeOfDay},
+    {OptionKey::LiveShowSetTimeLeft, &TCOptions::m_bLiveShowSetTimeLeft},
+    {OptionKey::LiveShowLyrics, &TCOptions::m_bLiveShowLyrics},
+    {OptionKey::LiveShowNext, &TCOptions::m_bLiveShowNext},
+    {OptionKey::ShowSongNumberColumn, &TCOptions::m_bShowSongNumberColumn},
+    {OptionKey::ShowStatusColumn, &TCOptions::m_bShowStatusColumn},
+};
+
 void WriteFlag(ProfileFile &file, QLatin1String key, bool on)
 {
     file.writeString(OptionKey::Section, key, on ? QStringLiteral("Yes") : QStringLiteral("No"));
@@ -164,6 +182,8 @@ bool LoadOptions(TCOptions &o, const QString &path)
     ReadNoUnlessYes(file, FadeOnStop, QStringLiteral("No"), o.m_bFadeOnStop);
     ReadInt(file, StartGuardMs, o.m_nStartGuardMs);
     ReadInt(file, LastSongIndex, o.m_nLastSongIndex);
+    for (const StageFlag &flag : kStageFlags)
+        ReadYesUnlessNo(file, flag.key, o.*flag.member);
     return true;
 }
 
@@ -250,6 +270,8 @@ bool SaveOptions(const TCOptions &o, const QString &path)
     WriteFlag(file, FadeOnStop, o.m_bFadeOnStop);
     WriteInt(file, StartGuardMs, o.m_nStartGuardMs);
     WriteInt(file, LastSongIndex, o.m_nLastSongIndex);
+    for (const StageFlag &flag : kStageFlags)
+        WriteFlag(file, flag.key, o.*flag.member);
     return file.save();
 }
 

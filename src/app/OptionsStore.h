@@ -47,6 +47,16 @@ inline constexpr QLatin1String FadeTimeSeconds("FadeTimeSeconds");
 inline constexpr QLatin1String FadeOnStop("FadeOnStop");
 inline constexpr QLatin1String StartGuardMs("DoubleStartGuardMilliseconds");
 inline constexpr QLatin1String LastSongIndex("LastSongIndex");
+// The stage screen.
+inline constexpr QLatin1String LiveViewFullScreen("LiveViewFullScreen");
+inline constexpr QLatin1String FitTypeToWindow("FitTypeToWindow");
+inline constexpr QLatin1String LiveShowSongClock("LiveViewShowSongClock");
+inline constexpr QLatin1String LiveShowTimeOfDay("LiveViewShowTimeOfDay");
+inline constexpr QLatin1String LiveShowSetTimeLeft("LiveViewShowSetTimeLeft");
+inline constexpr QLatin1String LiveShowLyrics("LiveViewShowLyrics");
+inline constexpr QLatin1String LiveShowNext("LiveViewShowNext");
+inline constexpr QLatin1String ShowSongNumberColumn("ShowSongNumberColumn");
+inline constexpr QLatin1String ShowStatusColumn("ShowStatusColumn");
 
 inline constexpr QLatin1String MainWindowFrameLayout("MainWindowFrameLayout");
 inline constexpr QLatin1String WindowShowCmd("WindowShowCmd1");

@@ -232,8 +232,10 @@ bool TCGigdeckApp::InitInstance(const QString &file)
 
     if (g_Options.m_bLoadLastWindowState && g_Options.m_bOptionsFileFound) {
         RestoreWindowPlacement(m_pFrame.get(), OptionKey::MainWindowFrameLayout);
-        if (g_Options.m_bLiveViewMode)
+        if (g_Options.m_bLiveViewMode) {
             m_pFrame->CloseAllPanes();
+            m_pFrame->ApplyLiveViewLook();
+        }
     }
 
     m_pFrame->setAcceptDrops(true);

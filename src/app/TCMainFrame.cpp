@@ -2,9 +2,12 @@
 
 #include "app/TCCustomizeDialog.h"
 
+#include "app/LiveViewChrome.h"
 #include "app/OptionsStore.h"
 #include "app/TCGigdeckApp.h"
 #include "app/TCGigdeckDoc.h"
+#include "app/TCLiveViewCommands.h"
+#include "app/ToolbarIcons.h"
 #include "commands/CommandRouter.h"
 #include "infopane/TCGeneralReportsTab.h"
 #include "model/TCOptions.h"
@@ -13,10 +16,12 @@
 #include "res/StringIds.h"
 #include "res/StringTable.h"
 #include "views/TCGigdeckView.h"
+#include "views/TCLiveStage.h"
 #include "views/TCPlayListManagerTreeView.h"
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QDir>
 #include <QDockWidget>
 #include <QDragEnterEvent>
@@ -75,41 +80,6 @@ int PaneTitleId(int paneId)
     }
 }
 
-// A button image for a command the icon theme does not know: its initials on a tile, so the
-// toolbars keep their shape instead of turning into rows of long texts.
-QIcon GeneratedIcon(const QString &label)
-{
-    QString initials;
-    for (const QString &word : label.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-        if (word.at(0).isLetterOrNumber())
-            initials += word.at(0).toUpper();
-        if (initials.size() == 2)
-            break;
-    }
-    if (initials.isEmpty())
-        initials = QStringLiteral("?");
-    QIcon icon;
-    for (int size : {16, 24, 32}) {
-        QPixmap pixmap(size, size);
-        pixmap.fill(Qt::transparent);
-        QPainter painter(&pixmap);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const QColor tile = QColor::fromHsv(int(qHash(label) % 360), 110, 150);
-        painter.setBrush(tile);
-        painter.setPen(tile.darker(130));
-        painter.drawRoundedRect(QRectF(0.5, 0.5, size - 1, size - 1), size / 5.0, size / 5.0);
-        QFont font = painter.font();
-        font.setBold(true);
-        font.setPixelSize(initials.size() == 1 ? size * 2 / 3 : size / 2);
-        painter.setFont(font);
-        painter.setPen(Qt::white);
-        painter.drawText(QRect(0, 0, size, size), Qt::AlignCenter, initials);
-        painter.end();
-        icon.addPixmap(pixmap);
-    }
-    return icon;
-}
-
 QTime TimeOfSeconds(int seconds)
 {
     if (seconds < 0)
@@ -136,7 +106,7 @@ QString RecentEntryText(int index, const QString &path)
 } // namespace
 
 TCMainFrame::TCMainFrame(CommandRouter &router, QWidget *parent)
-    : QMainWindow(parent), m_router(router)
+    : QMainWindow(parent), m_router(router), m_pChrome(std::make_unique<LiveViewChrome>(*this))
 {
     g_pMainFrame = this;
     setObjectName(QStringLiteral("MainFrame"));
@@ -154,7 +124,8 @@ TCMainFrame::TCMainFrame(CommandRouter &router, QWidget *parent)
         setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, area.size() * 0.9, area));
     }
 
-    setCentralWidget(new TCGigdeckView(this));
+    // The playlist view, with the stage panel beside it in live view.
+    setCentralWidget(new TCLiveStage(new TCGigdeckView, this));
 
     m_router.SetFrameTarget(this, this);
     m_router.SetActiveView(centralWidget());
@@ -234,19 +205,24 @@ void TCMainFrame::CreateToolBars()
         auto *bar = new QToolBar(info.caption, this);
         bar->setObjectName(QStringLiteral("ToolBar%1").arg(info.id));
         bar->setIconSize(info.id == 140 ? QSize(24, 24) : QSize(20, 20));
+        bar->setStyleSheet(ToolbarIcons::CheckedButtonStyle());
         for (int id : info.buttons) {
             if (id == 0) {
                 bar->addSeparator();
             } else if (id == Cmd::RepeatStartControl || id == Cmd::RepeatEndControl) {
                 bar->addWidget(CreateRepeatControl(id));
             } else if (QAction *action = m_router.Action(id)) {
-                if (action->icon().isNull())
-                    action->setIcon(GeneratedIcon(action->iconText()));
+                ToolbarIcons::Dress(action, id);
                 bar->addAction(action);
             }
         }
         addToolBar(info.area, bar);
         m_ToolBars.insert(info.id, bar);
+    }
+    // Every toggle shows a tick in the menus, also those on no toolbar.
+    for (QAction *action : m_router.Actions()) {
+        if (action->isCheckable())
+            action->setIconVisibleInMenu(false);
     }
 }
 
@@ -355,6 +331,7 @@ void TCMainFrame::BuildCommandMap()
         if (customizeDialog)
             customizeDialog(*this);
     });
+    InstallLiveViewCommands(m_CommandMap, *m_pChrome);
 }
 
 // ---- Menus filled at run time
@@ -477,10 +454,61 @@ void TCMainFrame::CloseAllPanes()
 void TCMainFrame::ToggleLiveViewMode()
 {
     g_Options.m_bLiveViewMode = !g_Options.m_bLiveViewMode;
-    if (g_Options.m_bLiveViewMode)
+    if (g_Options.m_bLiveViewMode) {
+        m_PaneSizesBeforeLive.clear();
+        for (int id : kPaneOrder) {
+            if (IsPaneOpen(id))
+                m_PaneSizesBeforeLive.insert(id, m_Panes.value(id)->size());
+        }
         CloseAllPanes();
-    else
+        ApplyLiveViewLook();
+    } else {
+        const bool wasFullScreen = isFullScreen();
+        const QByteArray layout = m_LayoutBeforeClose;
+        ApplyLiveViewLook();
+        // Let the window system give the window its own size back before the panes' layout
+        // is restored into it (no input is taken meanwhile).
+        if (wasFullScreen)
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         ShowAllPanes();
+        if (wasFullScreen && !layout.isEmpty()) {
+            m_LayoutAfterFullScreen = layout;
+            // A window system that keeps the size sends no resize; the layout then stands.
+            QTimer::singleShot(1000, this, [this] { m_LayoutAfterFullScreen.clear(); });
+        }
+    }
+}
+
+void TCMainFrame::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+    if (!m_LayoutAfterFullScreen.isEmpty() && !isFullScreen()) {
+        // Once the bars and panes have been laid out in the new size.
+        QTimer::singleShot(0, this, [this, layout = m_LayoutAfterFullScreen] {
+            restoreState(layout, kLayoutVersion);
+            // The detour through the screen's size can leave a few pixels between the
+            // docks; the sizes the panes had before live view settle them.
+            QList<QDockWidget *> docks;
+            QList<int> widths;
+            QList<int> heights;
+            for (auto it = m_PaneSizesBeforeLive.cbegin(); it != m_PaneSizesBeforeLive.cend();
+                 ++it) {
+                docks.append(m_Panes.value(it.key()));
+                widths.append(it.value().width());
+                heights.append(it.value().height());
+            }
+            resizeDocks(docks, widths, Qt::Horizontal);
+            resizeDocks(docks, heights, Qt::Vertical);
+        });
+        m_LayoutAfterFullScreen.clear();
+    }
+}
+
+void TCMainFrame::ApplyLiveViewLook()
+{
+    m_pChrome->Apply();
+    if (auto *stage = qobject_cast<TCLiveStage *>(centralWidget()))
+        stage->ApplyOptions();
 }
 
 // ---- Dropped files
@@ -575,6 +603,12 @@ void TCMainFrame::showEvent(QShowEvent *event)
 
 void TCMainFrame::closeEvent(QCloseEvent *event)
 {
+    // The bars and the window state are saved as they are outside live view, and the panes
+    // are laid out in the window's own size, not the screen's.
+    if (m_pChrome->IsDressed()) {
+        m_pChrome->Restore();
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
     // The stored layout holds the panes open; live view closes them again at the next start.
     if (g_Options.m_bLiveViewMode)
         ShowAllPanes();

@@ -13,8 +13,10 @@
 #include <QHash>
 #include <QMainWindow>
 #include <functional>
+#include <memory>
 
 class CommandRouter;
+class LiveViewChrome;
 class QDockWidget;
 class QLabel;
 class QMenu;
@@ -60,6 +62,9 @@ public:
     void ShowAllPanes();
     void CloseAllPanes();
     void ToggleLiveViewMode();
+    // Full screen without bars while live view and its full-screen option are on.
+    void ApplyLiveViewLook();
+    LiveViewChrome &Chrome() const { return *m_pChrome; }
 
     // Files dropped on the window, as local paths in the order given.
     void DropFiles(const QStringList &paths);
@@ -78,6 +83,7 @@ signals:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dropEvent(QDropEvent *event) override;
@@ -97,6 +103,7 @@ private:
     void ApplyCreatedPaneSizes();
 
     CommandRouter &m_router;
+    std::unique_ptr<LiveViewChrome> m_pChrome;
     QTimeEdit *m_ctlRepeatStart = nullptr;
     QTimeEdit *m_ctlRepeatEnd = nullptr;
     QLabel *m_pKeySummary = nullptr;
@@ -108,6 +115,10 @@ private:
     QStringList m_RecentFiles;
     QByteArray m_LayoutBeforeClose; // the layout CloseAllPanes found, for ShowAllPanes
     QByteArray m_StoredLayout;      // the layout restored at creation, until the program runs
+    // Leaving full-screen live view: the panes' layout, restored again once the window has
+    // its own size back (the window system resizes it after the panes are shown).
+    QByteArray m_LayoutAfterFullScreen;
+    QHash<int, QSize> m_PaneSizesBeforeLive;
     bool m_bLayoutRestored = false;
     bool m_bShownOnce = false;
 };

@@ -106,6 +106,9 @@ void PromptPlayListFontSize()
 {
     if (!PromptNumber(Ids::PlayListFontSizePrompt, g_Options.m_nPlayListFontSize))
         return;
+    // A size typed in live view is meant to be seen: it replaces the fitted one.
+    if (g_Options.m_bLiveViewMode)
+        g_Options.m_bFitTypeToWindow = false;
     // Applied also when the answer kept the size, so the prompt always leaves the list in
     // the font the option names.
     if (g_pView)

@@ -199,6 +199,12 @@ void TCOptions::SetWhiteOnBlack(bool on)
     m_bWhiteOnBlack = on;
     m_crBackground = on ? Rgb(0, 0, 0) : Rgb(255, 255, 255);
     m_crText = on ? Rgb(255, 255, 255) : Rgb(0, 0, 0);
+    // The same meanings in shades that read on white: the bright green and amber of the dark
+    // scheme vanish on a white background.
+    m_crCurrentSong = on ? Rgb(0, 255, 0) : Rgb(0, 120, 0);
+    m_crNextSong = on ? Rgb(255, 191, 0) : Rgb(170, 85, 0);
+    m_crPreviousSong = on ? Rgb(255, 0, 0) : Rgb(190, 0, 0);
+    m_crFailedSong = on ? Rgb(190, 130, 255) : Rgb(120, 0, 170);
 }
 
 void TCOptions::ComputeTotalTimes()

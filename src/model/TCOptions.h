@@ -111,6 +111,19 @@ public:
     int m_nLastSongIndex = -1;
     QList<TCPlayGroups> m_Groups;
 
+    // The stage screen: what live view shows beside the playlist and how the list is laid out.
+    bool m_bLiveViewFullScreen = true;
+    bool m_bFitTypeToWindow = true; // in live view the list's type follows the window
+    bool m_bLiveShowSongClock = true;
+    bool m_bLiveShowTimeOfDay = true;
+    bool m_bLiveShowSetTimeLeft = true;
+    bool m_bLiveShowLyrics = true;
+    bool m_bLiveShowNext = true;
+    bool m_bShowSongNumberColumn = true;
+    bool m_bShowStatusColumn = true;
+    // Rows of a song that cannot be played (missing or undecodable file).
+    Colour m_crFailedSong = Rgb(190, 130, 255);
+
     // Show operations.
     int FindGroupByName(const QString &name) const;
     void ClearShow();

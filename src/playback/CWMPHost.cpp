@@ -6,6 +6,7 @@
 
 #include <QBoxLayout>
 #include <QEvent>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
 #include <QVBoxLayout>
@@ -91,7 +92,19 @@ CWMPHost::CWMPHost(std::unique_ptr<MediaPlayer> player, QWidget *parent)
     m_barPosition->setFixedHeight(14);
     m_barPosition->setRange(0, 1);
     m_barPosition->setValue(0);
-    display->addWidget(m_barPosition);
+    // The volume beside the bar, so that a step on F8/F9 (or a pedal) is seen to have landed;
+    // in the bar's own height, so the pane needs no more room than before.
+    m_lblVolume = new QLabel(m_wndDisplay);
+    m_lblVolume->setObjectName(QStringLiteral("volume"));
+    m_lblVolume->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    QFont volumeFont = m_lblVolume->font();
+    volumeFont.setPixelSize(13);
+    m_lblVolume->setFont(volumeFont);
+    m_lblVolume->setFixedHeight(m_barPosition->height());
+    auto *barRow = new QHBoxLayout;
+    barRow->addWidget(m_barPosition, 1);
+    barRow->addWidget(m_lblVolume);
+    display->addLayout(barRow);
 
     layout->addWidget(m_wndDisplay, 1);
 
@@ -139,6 +152,7 @@ void CWMPHost::Refresh()
     // The times are the loaded file's: they show only beside its name.
     const bool timesApply = shownPath == url || m_strLoadedName == m_strFileName;
     m_lblElapsed->setText(FormatSeconds(elapsed_s));
+    ShowVolume(m_pPlayer->volume());
     if (duration_s > 0 && timesApply) {
         m_lblRemaining->setText(QLatin1Char('-') + FormatSeconds(qMax(0, duration_s - elapsed_s)));
         // Tenths, so that a short song's bar still moves smoothly.
@@ -155,6 +169,23 @@ void CWMPHost::Refresh()
     if (longest != m_nLongestDigits) {
         m_nLongestDigits = longest;
         FitDigits();
+    }
+}
+
+// A change is shown in bold for a moment, then the volume stays in plain type.
+void CWMPHost::ShowVolume(int volume)
+{
+    if (volume != m_nShownVolume) {
+        if (m_nShownVolume >= 0)
+            m_volumeChanged.start();
+        m_nShownVolume = volume;
+        m_lblVolume->setText(QStringLiteral("Volume %1").arg(volume));
+    }
+    const bool recent = m_volumeChanged.isValid() && m_volumeChanged.elapsed() < kVolumeNoticeMs;
+    QFont font = m_lblVolume->font();
+    if (font.bold() != recent) {
+        font.setBold(recent);
+        m_lblVolume->setFont(font);
     }
 }
 

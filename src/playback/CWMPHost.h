@@ -7,6 +7,7 @@
 
 #include "model/TCOptions.h"
 
+#include <QElapsedTimer>
 #include <QTimer>
 #include <QWidget>
 #include <array>
@@ -32,6 +33,7 @@ public:
     void Refresh();
 
     static constexpr int kRefreshIntervalMs = 200;
+    static constexpr int kVolumeNoticeMs = 2000;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -43,6 +45,7 @@ private:
     void FitDigits();
     void ShowFileName();
     void ApplyColours();
+    void ShowVolume(int volume);
 
     std::unique_ptr<MediaPlayer> m_pPlayer;
     QTimer m_refreshTimer;
@@ -59,6 +62,9 @@ private:
     QLabel *m_lblElapsed = nullptr;
     QLabel *m_lblRemaining = nullptr;
     QProgressBar *m_barPosition = nullptr;
+    QLabel *m_lblVolume = nullptr;
+    int m_nShownVolume = -1;
+    QElapsedTimer m_volumeChanged;
     QBoxLayout *m_layTimes = nullptr;
     std::array<Colour, 4> m_ShownColours = {}; // background, text, remaining, bar
     bool m_bColoursShown = false;

@@ -137,6 +137,15 @@ QList<CommandDef> commandDefs()
         {Cmd::PaneProperties, s("Properties"), {}, toggle},
         {Cmd::FocusManager, s("Focus Playlist Manager\tF2/2")},
         {Cmd::FocusPlaylist, s("Focus Playlist\tF3/3")},
+        {Cmd::LiveViewFullScreen, s("Live View &Full Screen\tF11"), s("view-fullscreen"), toggle},
+        {Cmd::FitTypeToWindow, s("Fit &Type To The Window"), s("zoom-fit-best"), toggle},
+        {Cmd::LiveShowSongClock, s("Show Song &Clock"), {}, toggle},
+        {Cmd::LiveShowTimeOfDay, s("Show Time Of &Day"), {}, toggle},
+        {Cmd::LiveShowSetTimeLeft, s("Show &Set Time Left"), {}, toggle},
+        {Cmd::LiveShowLyrics, s("Show &Lyrics"), {}, toggle},
+        {Cmd::LiveShowNext, s("Show &Next Song"), {}, toggle},
+        {Cmd::ShowSongNumberColumn, s("Show Song &# Column"), {}, toggle},
+        {Cmd::ShowStatusColumn, s("Show St&atus Column"), {}, toggle},
         // Help
         {Cmd::HelpTopics, s("&Help Topics"), s("help-contents")},
         {Cmd::AppAbout, s("&About Gigdeck..."), s("help-about")},
@@ -319,7 +328,13 @@ QList<MenuEntry> buildMainMenu()
               {popup(s("&Toolbars"), {item(Cmd::ViewToolbars), separator(), item(Cmd::Customize)}),
                item(Cmd::ViewStatusBar), separator(), item(Cmd::PaneManager),
                item(Cmd::PaneMediaPlayer), item(Cmd::PaneInformation), item(Cmd::PaneProperties),
-               separator(), item(Cmd::FocusManager), item(Cmd::FocusPlaylist)}),
+               separator(), item(Cmd::FocusManager), item(Cmd::FocusPlaylist), separator(),
+               popup(s("&Live View"),
+                     {item(Cmd::LiveViewFullScreen), item(Cmd::FitTypeToWindow), separator(),
+                      item(Cmd::LiveShowSongClock), item(Cmd::LiveShowTimeOfDay),
+                      item(Cmd::LiveShowSetTimeLeft), item(Cmd::LiveShowLyrics),
+                      item(Cmd::LiveShowNext), separator(), item(Cmd::ShowSongNumberColumn),
+                      item(Cmd::ShowStatusColumn)})}),
         popup(s("&Help"), {item(Cmd::HelpTopics), separator(), item(Cmd::AppAbout)}),
     };
 }
@@ -448,6 +463,7 @@ QList<Accelerator> buildAccelerators()
         {key(ctrl | shift | Qt::Key_Z), Cmd::EditRedo},
         // Beside Z and X on the bottom row, which set the marks.
         {key(Qt::Key_B), Cmd::ClearRepeatMarks},
+        {key(Qt::Key_F11), Cmd::LiveViewFullScreen},
     };
 }
 

@@ -117,6 +117,16 @@ constexpr int FadeTime = 33103;
 constexpr int StartGuardTime = 33104;
 constexpr int PrintSetList = 33105;
 constexpr int PrintLyricSheets = 33106;
+// The stage screen (View > Live View)
+constexpr int LiveViewFullScreen = 33201;
+constexpr int FitTypeToWindow = 33202;
+constexpr int LiveShowSongClock = 33203;
+constexpr int LiveShowTimeOfDay = 33204;
+constexpr int LiveShowSetTimeLeft = 33205;
+constexpr int LiveShowLyrics = 33206;
+constexpr int LiveShowNext = 33207;
+constexpr int ShowSongNumberColumn = 33208;
+constexpr int ShowStatusColumn = 33209;
 } // namespace Cmd
 
 // Menu resources other than the main menu.

@@ -197,6 +197,16 @@ QString LoadString(int id)
         {33171, QStringLiteral("With %1 s between songs: %2")},
         {33172, QStringLiteral("There are no songs to print.")},
         {33173, QStringLiteral("None of these songs has lyrics to print.")},
+        // Status prompts of the stage screen's options
+        {33201, QStringLiteral("Live view fills the whole screen")},
+        {33202, QStringLiteral("In live view the playlist's type fits the window")},
+        {33203, QStringLiteral("Show the song's elapsed and remaining time in live view")},
+        {33204, QStringLiteral("Show the time of day in live view")},
+        {33205, QStringLiteral("Show the time left of the set in live view")},
+        {33206, QStringLiteral("Show the lyric lines in live view")},
+        {33207, QStringLiteral("Show the song that starts next in live view")},
+        {33208, QStringLiteral("Show the Song # column")},
+        {33209, QStringLiteral("Show the Status column")},
     };
     return table.value(id);
 }

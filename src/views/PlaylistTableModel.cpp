@@ -4,6 +4,9 @@
 
 #include "model/TCPlayListItem.h"
 #include "model/TextHelpers.h"
+#include "res/StringIds.h"
+#include "res/StringTable.h"
+#include "views/SongFailures.h"
 
 #include <QBrush>
 #include <QPainter>
@@ -91,6 +94,10 @@ QVariant PlaylistTableModel::data(const QModelIndex &index, int role) const
         if (row.hasColour)
             return QBrush(ToQColor(row.background));
         return {};
+    case PlayStateRole:
+        return row.hasColour ? row.playState : 0;
+    case FailedRole:
+        return row.failed;
     default:
         return {};
     }
@@ -149,6 +156,7 @@ void PlaylistTableModel::ResetRows(const QList<TCPlayListItem> &songs,
         row.cells[StatusColumn] = StatusText(songs.at(i));
         row.cells[SongTimeColumn] = songs.at(i).m_strSongTime;
         row.cells[FileColumn] = songs.at(i).m_strFileName;
+        row.failed = IsFailedSong(songs.at(i));
     }
     for (const RowColour &c : colours) {
         if (c.row < 0 || c.row >= m_Rows.size())
@@ -156,6 +164,7 @@ void PlaylistTableModel::ResetRows(const QList<TCPlayListItem> &songs,
         m_Rows[c.row].hasColour = true;
         m_Rows[c.row].background = c.background;
         m_Rows[c.row].text = c.text;
+        m_Rows[c.row].playState = c.playState;
     }
     endResetModel();
 }
@@ -193,7 +202,8 @@ void PlaylistTableModel::SetRowTexts(int row, const TCPlayListItem &song)
     r.cells[StatusColumn] = StatusText(song);
     r.cells[SongTimeColumn] = song.m_strSongTime;
     r.cells[FileColumn] = song.m_strFileName;
-    emit dataChanged(index(row, SongNumberColumn), index(row, FileColumn), {Qt::DisplayRole});
+    r.failed = IsFailedSong(song);
+    emit dataChanged(index(row, NoteColumn), index(row, FileColumn), {Qt::DisplayRole, FailedRole});
 }
 
 void PlaylistTableModel::SetCellText(int row, int column, const QString &text)
@@ -221,16 +231,18 @@ void PlaylistTableModel::SetRowColours(const QList<RowColour> &colours)
         bool hasColour;
         Colour background;
         Colour text;
+        int playState;
         bool operator==(const Shown &o) const
         {
             return hasColour == o.hasColour &&
-                   (!hasColour || (background == o.background && text == o.text));
+                   (!hasColour ||
+                    (background == o.background && text == o.text && playState == o.playState));
         }
     };
     std::vector<Shown> before;
     before.reserve(m_Rows.size());
     for (Row &row : m_Rows) {
-        before.push_back({row.hasColour, row.background, row.text});
+        before.push_back({row.hasColour, row.background, row.text, row.playState});
         row.hasColour = false;
     }
     for (const RowColour &c : colours) {
@@ -240,12 +252,13 @@ void PlaylistTableModel::SetRowColours(const QList<RowColour> &colours)
         row.hasColour = true;
         row.background = c.background;
         row.text = c.text;
+        row.playState = c.playState;
     }
     int first = -1;
     int last = -1;
     for (int i = 0; i < m_Rows.size(); ++i) {
         const Row &row = m_Rows.at(i);
-        if (before[size_t(i)] == Shown{row.hasColour, row.background, row.text})
+        if (before[size_t(i)] == Shown{row.hasColour, row.background, row.text, row.playState})
             continue;
         if (first < 0)
             first = i;
@@ -253,15 +266,34 @@ void PlaylistTableModel::SetRowColours(const QList<RowColour> &colours)
     }
     if (first >= 0)
         emit dataChanged(index(first, 0), index(last, kColumnCount - 1),
-                         {Qt::ForegroundRole, Qt::BackgroundRole});
+                         {Qt::ForegroundRole, Qt::BackgroundRole, PlayStateRole});
 }
 
 bool PlaylistTableModel::RowColourOf(int row, RowColour &out) const
 {
     if (row < 0 || row >= m_Rows.size() || !m_Rows.at(row).hasColour)
         return false;
-    out = {row, m_Rows.at(row).background, m_Rows.at(row).text};
+    out = {row, m_Rows.at(row).background, m_Rows.at(row).text, m_Rows.at(row).playState};
     return true;
+}
+
+bool PlaylistTableModel::IsFailedSong(const TCPlayListItem &song)
+{
+    return song.m_strStatus == LoadString(Ids::NotFound) ||
+           SongFailures::Contains(song.m_strFolder + song.m_strFileName);
+}
+
+void PlaylistTableModel::SetRowFailed(int row, bool failed)
+{
+    if (row < 0 || row >= m_Rows.size() || m_Rows.at(row).failed == failed)
+        return;
+    m_Rows[row].failed = failed;
+    emit dataChanged(index(row, 0), index(row, kColumnCount - 1), {FailedRole});
+}
+
+bool PlaylistTableModel::IsRowFailed(int row) const
+{
+    return row >= 0 && row < m_Rows.size() && m_Rows.at(row).failed;
 }
 
 void PlaylistTableModel::SetPlaylistHeader(const QString &text)

@@ -22,6 +22,9 @@ class PlaylistTableModel : public QAbstractTableModel
 public:
     enum Column { NoteColumn = 0, SongNumberColumn, StatusColumn, SongTimeColumn, FileColumn };
     static constexpr int kColumnCount = 5;
+    // The row's play state (0 none, 1 next, 2 current, 3 previous) and whether its song
+    // cannot be played, for the row painter.
+    enum Role { PlayStateRole = Qt::UserRole + 1, FailedRole };
 
     // One row's colour record: which row, on what, in what.
     struct RowColour
@@ -29,6 +32,7 @@ public:
         int row = 0;
         Colour background = Rgb(0, 0, 0);
         Colour text = Rgb(255, 255, 255);
+        int playState = 0;
     };
 
     explicit PlaylistTableModel(QObject *parent = nullptr);
@@ -58,6 +62,11 @@ public:
     void SetRowColours(const QList<RowColour> &colours);
     bool RowColourOf(int row, RowColour &out) const;
 
+    // A song is marked failed when its file is not found or would not play.
+    static bool IsFailedSong(const TCPlayListItem &song);
+    void SetRowFailed(int row, bool failed);
+    bool IsRowFailed(int row) const;
+
     // The caption of the file-name column; empty restores its header text.
     void SetPlaylistHeader(const QString &text);
     QString PlaylistHeader() const { return m_strPlaylistHeader; }
@@ -74,6 +83,8 @@ private:
         bool hasColour = false;
         Colour background = 0;
         Colour text = 0;
+        int playState = 0;
+        bool failed = false;
     };
 
     bool IsValidCell(int row, int column) const;

@@ -6,6 +6,7 @@
 #include "res/CommandTable.h"
 #include "res/StringIds.h"
 #include "res/StringTable.h"
+#include "views/PlaylistLayouter.h"
 #include "views/PlaylistTableModel.h"
 #include "views/TCPlayListManagerTreeView.h"
 #include "views/ViewEditing.h"
@@ -52,7 +53,8 @@ QList<PlaylistTableModel::RowColour> ColourTable(const QList<TCPlayListItem> &so
     QList<PlaylistTableModel::RowColour> colours;
     colours.reserve(songs.size());
     for (int i = 0; i < songs.size(); ++i)
-        colours.append({i, g_Options.m_crBackground, RowTextColour(songs.at(i).m_nPlayState)});
+        colours.append({i, g_Options.m_crBackground, RowTextColour(songs.at(i).m_nPlayState),
+                        songs.at(i).m_nPlayState});
     return colours;
 }
 
@@ -103,6 +105,7 @@ TCGigdeckView::TCGigdeckView(QWidget *parent)
     BuildCommandMap();
     if (g_pViewEditing)
         g_pViewEditing->InstallViewCommands(m_CommandMap);
+    m_pLayouter = new PlaylistLayouter(this);
 
     m_timer.start(kTimerIntervalMs, this);
     m_bTimerEnabled = true;
@@ -110,6 +113,7 @@ TCGigdeckView::TCGigdeckView(QWidget *parent)
 
 TCGigdeckView::~TCGigdeckView()
 {
+    m_pLayouter->RestoreUserWidths();
     SaveColumnWidths();
     if (g_pView == this)
         g_pView = nullptr;

@@ -17,6 +17,7 @@
 #include <QTableView>
 #include <functional>
 
+class PlaylistLayouter;
 class PlaylistTableModel;
 class QMenu;
 struct TCPlayListItem;
@@ -38,6 +39,8 @@ public:
     ~TCGigdeckView() override;
 
     PlaylistTableModel *TableModel() const { return m_pModel; }
+    // Column widths, type size in live view and the header band.
+    PlaylistLayouter *Layouter() const { return m_pLayouter; }
 
     // List operations.
     void SetListFont(const QString &face, int pointSize);
@@ -115,6 +118,7 @@ private:
     int RowAt(const QPoint &viewportPos) const;
 
     PlaylistTableModel *m_pModel = nullptr;
+    PlaylistLayouter *m_pLayouter = nullptr;
     QFont m_listFont;
     QPoint m_ptLastMouse;
     QBasicTimer m_timer;

@@ -218,7 +218,16 @@ TEST_F(OptionsFileTest, SaveWritesEveryKeyInOrderAndCreatesTheFolder)
                                "FadeTimeSeconds=3\n"
                                "FadeOnStop=No\n"
                                "DoubleStartGuardMilliseconds=300\n"
-                               "LastSongIndex=-1\n");
+                               "LastSongIndex=-1\n"
+                               "LiveViewFullScreen=Yes\n"
+                               "FitTypeToWindow=Yes\n"
+                               "LiveViewShowSongClock=Yes\n"
+                               "LiveViewShowTimeOfDay=Yes\n"
+                               "LiveViewShowSetTimeLeft=Yes\n"
+                               "LiveViewShowLyrics=Yes\n"
+                               "LiveViewShowNext=Yes\n"
+                               "ShowSongNumberColumn=Yes\n"
+                               "ShowStatusColumn=Yes\n");
 }
 
 TEST_F(OptionsFileTest, RoundTripKeepsEveryOption)
@@ -230,6 +239,9 @@ TEST_F(OptionsFileTest, RoundTripKeepsEveryOption)
     o.m_bAutoSongAdvance = false;
     o.m_bAutoRecycle = o.m_bAutoPlayPlayList = o.m_bLiveViewMode = true;
     o.m_bPlaylistManagerImmediatePlay = true;
+    o.m_bLiveViewFullScreen = o.m_bFitTypeToWindow = o.m_bLiveShowSongClock = false;
+    o.m_bLiveShowTimeOfDay = o.m_bLiveShowSetTimeLeft = o.m_bLiveShowLyrics = false;
+    o.m_bLiveShowNext = o.m_bShowSongNumberColumn = o.m_bShowStatusColumn = false;
     o.m_strValidMediaFileExtensions = "mp3 \"my ext\"";
     o.m_strLastMediaFileName = QString::fromUtf8("Caf\u00e9 = song.mp3");
     o.m_strLastMediaFileExtSpec = "*.wav";
@@ -256,13 +268,27 @@ TEST_F(OptionsFileTest, RoundTripKeepsEveryOption)
     EXPECT_EQ(back.m_bWhiteOnBlack, false);
     EXPECT_EQ(back.m_crBackground, o.m_crBackground);
     EXPECT_EQ(back.m_crText, o.m_crText);
-    for (bool TCOptions::*flag :
-         {&TCOptions::m_bLoadLastWindowState, &TCOptions::m_bLoadLastFileOnProgramRun,
-          &TCOptions::m_bDynamicPlayColours, &TCOptions::m_bConfirmFileRemove,
-          &TCOptions::m_bFoldersSaveFormat, &TCOptions::m_bImmediatePlay,
-          &TCOptions::m_bAutoSongAdvance, &TCOptions::m_bAutoRecycle,
-          &TCOptions::m_bAutoPlayPlayList, &TCOptions::m_bLiveViewMode,
-          &TCOptions::m_bPlaylistManagerImmediatePlay, &TCOptions::m_bFadeOnStop})
+    for (bool TCOptions::*flag : {&TCOptions::m_bLoadLastWindowState,
+                                  &TCOptions::m_bLoadLastFileOnProgramRun,
+                                  &TCOptions::m_bDynamicPlayColours,
+                                  &TCOptions::m_bConfirmFileRemove,
+                                  &TCOptions::m_bFoldersSaveFormat,
+                                  &TCOptions::m_bImmediatePlay,
+                                  &TCOptions::m_bAutoSongAdvance,
+                                  &TCOptions::m_bAutoRecycle,
+                                  &TCOptions::m_bAutoPlayPlayList,
+                                  &TCOptions::m_bLiveViewMode,
+                                  &TCOptions::m_bPlaylistManagerImmediatePlay,
+                                  &TCOptions::m_bFadeOnStop,
+                                  &TCOptions::m_bLiveViewFullScreen,
+                                  &TCOptions::m_bFitTypeToWindow,
+                                  &TCOptions::m_bLiveShowSongClock,
+                                  &TCOptions::m_bLiveShowTimeOfDay,
+                                  &TCOptions::m_bLiveShowSetTimeLeft,
+                                  &TCOptions::m_bLiveShowLyrics,
+                                  &TCOptions::m_bLiveShowNext,
+                                  &TCOptions::m_bShowSongNumberColumn,
+                                  &TCOptions::m_bShowStatusColumn})
         EXPECT_EQ(back.*flag, o.*flag);
     for (QString TCOptions::*text :
          {&TCOptions::m_strValidMediaFileExtensions, &TCOptions::m_strLastMediaFileName,

@@ -97,6 +97,14 @@ TEST(PlayerPaneTest, ShowsTheLoadedFileWithElapsedAndRemainingTime)
     EXPECT_GE(host->findChild<QLabel *>(QStringLiteral("elapsed"))->font().pixelSize(), 40)
         << "large digits";
 
+    // The volume shows, a change in bold for a moment.
+    EXPECT_EQ(LabelText(host, "volume"), "Volume 100");
+    EXPECT_FALSE(host->findChild<QLabel *>(QStringLiteral("volume"))->font().bold());
+    SetMediaVolume(85);
+    host->Refresh();
+    EXPECT_EQ(LabelText(host, "volume"), "Volume 85");
+    EXPECT_TRUE(host->findChild<QLabel *>(QStringLiteral("volume"))->font().bold());
+
     // A song of two hours or more shows its whole remaining time, in every pane shape.
     player.addFile(QStringLiteral("/songs/Opera.wav"), 2 * 3600 + 125.0);
     LoadMediaFile(QStringLiteral("/songs/Opera.wav"));

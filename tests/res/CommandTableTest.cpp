@@ -254,7 +254,16 @@ TEST(CommandTable, CheckableCommands)
                                 4003,
                                 4004,
                                 Cmd::ViewStatusBar,
-                                Cmd::FadeOnStop};
+                                Cmd::FadeOnStop,
+                                Cmd::LiveViewFullScreen,
+                                Cmd::FitTypeToWindow,
+                                Cmd::LiveShowSongClock,
+                                Cmd::LiveShowTimeOfDay,
+                                Cmd::LiveShowSetTimeLeft,
+                                Cmd::LiveShowLyrics,
+                                Cmd::LiveShowNext,
+                                Cmd::ShowSongNumberColumn,
+                                Cmd::ShowStatusColumn};
     EXPECT_EQ(checkable, expected);
 }
 

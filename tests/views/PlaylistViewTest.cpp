@@ -159,10 +159,17 @@ TEST_F(PlaylistViewTest, ConstructionSetsProgramPointerColumnsAndTimer)
     const QStringList headers = {" ", "Song #", "Status", "Song Time", "Play List"};
     const int widths[] = {64, 64, 96, 96, 1024};
     ASSERT_EQ(model().columnCount(), 5);
-    for (int c = 0; c < 5; ++c) {
+    // The initial widths, or wider where a header needs more room in the list's type; the
+    // file name takes what the others leave.
+    int fixed = 0;
+    for (int c = 0; c < 4; ++c) {
         EXPECT_EQ(model().headerData(c, Qt::Horizontal).toString(), headers[c]);
-        EXPECT_EQ(view->columnWidth(c), widths[c]) << c;
+        EXPECT_GE(view->columnWidth(c), widths[c]) << c;
+        EXPECT_LE(view->columnWidth(c), widths[c] * 5 / 4) << c;
+        fixed += view->columnWidth(c);
     }
+    EXPECT_EQ(model().headerData(4, Qt::Horizontal).toString(), headers[4]);
+    EXPECT_EQ(view->columnWidth(4), view->viewport()->width() - fixed);
     view.reset();
     EXPECT_EQ(g_pView, nullptr);
 }
@@ -261,9 +268,12 @@ TEST_F(PlaylistViewTest, ColourOptions)
     // Below the last row the list is the same colour as the rows.
     EXPECT_EQ(view->palette().color(QPalette::Base), kWhite);
 
+    // On white the marks take the light scheme's darker shades of the same meanings.
     g_Options.m_bDynamicPlayColours = true;
     view->RefreshPlayMarks();
-    EXPECT_EQ(textColour(0), kRed);
+    EXPECT_EQ(textColour(0), QColor(190, 0, 0));
+    EXPECT_EQ(textColour(1), QColor(0, 120, 0));
+    EXPECT_EQ(textColour(2), QColor(170, 85, 0));
     EXPECT_EQ(textColour(3), kBlack);
 }
 
@@ -520,16 +530,16 @@ TEST_F(PlaylistViewTest, RightButtonOpensTheMenuAndKeepsTheSelection)
 
 TEST_F(PlaylistViewTest, ColumnWidthsComeBackOnlyWithLoadLastWindowState)
 {
-    view->setColumnWidth(PlaylistTableModel::FileColumn, 500);
+    view->setColumnWidth(PlaylistTableModel::StatusColumn, 250);
     view.reset(); // saves
 
     view = std::make_unique<RecordingView>();
-    EXPECT_EQ(view->columnWidth(PlaylistTableModel::FileColumn), 500);
+    EXPECT_EQ(view->columnWidth(PlaylistTableModel::StatusColumn), 250);
 
     view.reset();
     g_Options.m_bLoadLastWindowState = false;
     view = std::make_unique<RecordingView>();
-    EXPECT_EQ(view->columnWidth(PlaylistTableModel::FileColumn), 1024);
+    EXPECT_EQ(view->columnWidth(PlaylistTableModel::StatusColumn), 96);
 }
 
 TEST_F(PlaylistViewTest, ListFontSizesListHeaderAndRows)
