@@ -164,6 +164,8 @@ bool LoadOptions(TCOptions &o, const QString &path)
     ReadNoUnlessYes(file, FadeOnStop, QStringLiteral("No"), o.m_bFadeOnStop);
     ReadInt(file, StartGuardMs, o.m_nStartGuardMs);
     ReadInt(file, LastSongIndex, o.m_nLastSongIndex);
+    ReadText(file, AudioOutput, QString(), o.m_strAudioOutput);
+    ReadText(file, AudioOutputName, QString(), o.m_strAudioOutputName);
     return true;
 }
 
@@ -250,6 +252,8 @@ bool SaveOptions(const TCOptions &o, const QString &path)
     WriteFlag(file, FadeOnStop, o.m_bFadeOnStop);
     WriteInt(file, StartGuardMs, o.m_nStartGuardMs);
     WriteInt(file, LastSongIndex, o.m_nLastSongIndex);
+    WriteText(file, AudioOutput, o.m_strAudioOutput);
+    WriteText(file, AudioOutputName, o.m_strAudioOutputName);
     return file.save();
 }
 

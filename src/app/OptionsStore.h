@@ -47,6 +47,8 @@ inline constexpr QLatin1String FadeTimeSeconds("FadeTimeSeconds");
 inline constexpr QLatin1String FadeOnStop("FadeOnStop");
 inline constexpr QLatin1String StartGuardMs("DoubleStartGuardMilliseconds");
 inline constexpr QLatin1String LastSongIndex("LastSongIndex");
+inline constexpr QLatin1String AudioOutput("AudioOutput");
+inline constexpr QLatin1String AudioOutputName("AudioOutputName");
 
 inline constexpr QLatin1String MainWindowFrameLayout("MainWindowFrameLayout");
 inline constexpr QLatin1String WindowShowCmd("WindowShowCmd1");

@@ -1,5 +1,6 @@
 #include "app/TCCustomizeDialog.h"
 
+#include "app/TCAudioOutputPage.h"
 #include "commands/CommandRouter.h"
 #include "res/CommandTable.h"
 
@@ -154,6 +155,7 @@ TCCustomizeDialog::TCCustomizeDialog(QMainWindow *frame, CommandRouter *router,
     tabs->addTab(MakeToolbarsPage(), QStringLiteral("&Toolbars"));
     tabs->addTab(MakeKeyboardPage(), QStringLiteral("&Keyboard"));
     tabs->addTab(MakeOptionsPage(), QStringLiteral("&Options"));
+    tabs->addTab(new TCAudioOutputPage(tabs), QStringLiteral("&Audio Output"));
 
     // No default button: Enter in the key field is a key to record, not "close".
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);

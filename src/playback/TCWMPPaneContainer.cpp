@@ -1,5 +1,7 @@
 #include "playback/TCWMPPaneContainer.h"
 
+#include "infopane/TCGeneralReportsTab.h"
+#include "model/TCOptions.h"
 #include "platform/GstMediaPlayer.h"
 #include "platform/MediaPlayer.h"
 #include "playback/CWMPHost.h"
@@ -53,6 +55,12 @@ QWidget *CreatePlayerPane(QWidget *parent, std::unique_ptr<MediaPlayer> player)
         g_pPlayerPane->setParent(parent);
         return g_pPlayerPane;
     }
+    if (player) {
+        player->setOutputLostListener([](const QString &name) {
+            TCGeneralReportsTab::AppendMessage(Ids::AudioOutputLost, name);
+        });
+        ApplyAudioOutputOption(*player);
+    }
     g_pPlayerPane = new TCWMPPaneContainer(std::move(player), parent);
     if (auto *dock = qobject_cast<QDockWidget *>(parent))
         dock->setWindowTitle(LoadString(Ids::MediaPlayerPaneTitle));
@@ -64,6 +72,16 @@ QWidget *CreatePlayerPane(QWidget *parent)
     if (g_pPlayerPane)
         return CreatePlayerPane(parent, nullptr);
     return CreatePlayerPane(parent, GstMediaPlayer::create(PlayerSinkDescription()));
+}
+
+bool ApplyAudioOutputOption(MediaPlayer &player)
+{
+    if (player.setAudioOutput(g_Options.m_strAudioOutput))
+        return true;
+    const QString &name = g_Options.m_strAudioOutputName;
+    TCGeneralReportsTab::AppendMessage(Ids::AudioOutputMissing,
+                                       name.isEmpty() ? g_Options.m_strAudioOutput : name);
+    return false;
 }
 
 void SetPlayerSinkDescription(const QString &description)

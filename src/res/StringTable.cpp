@@ -127,6 +127,10 @@ QString LoadString(int id)
         {310, QStringLiteral("This product plays media through GStreamer")},
         {311, QStringLiteral("developed by the GStreamer project and its contributors")},
         {340, QStringLiteral("The audio output failed:")},
+        {341, QStringLiteral("The chosen audio output is not there; playing on the system "
+                             "default instead of:")},
+        {342, QStringLiteral("The audio output was lost; the song goes on on the system "
+                             "default instead of:")},
 
         // Status prompts of the playback commands
         {32772, QStringLiteral("Play Song ENTER, P, F5")},

@@ -165,6 +165,23 @@ bool PulseServer::addNullSink(const QString &name, QString *error)
                  nullptr, error);
 }
 
+bool PulseServer::removeNullSink(const QString &name, QString *error)
+{
+    QString output;
+    if (!pactl({QStringLiteral("list"), QStringLiteral("short"), QStringLiteral("modules")},
+               &output, error))
+        return false;
+    for (const QString &line : output.split(u'\n', Qt::SkipEmptyParts)) {
+        const QStringList fields = line.split(u'\t');
+        if (fields.size() > 2 && fields.at(1) == QStringLiteral("module-null-sink") &&
+            fields.at(2).split(u' ').contains(QStringLiteral("sink_name=") + name))
+            return pactl({QStringLiteral("unload-module"), fields.at(0)}, nullptr, error);
+    }
+    if (error)
+        *error = QStringLiteral("no null sink named %1").arg(name);
+    return false;
+}
+
 QStringList PulseServer::sinks() const
 {
     QString output;

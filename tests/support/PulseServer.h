@@ -29,6 +29,8 @@ public:
     static QString defaultSink() { return QStringLiteral("gigdeck_test"); }
     // Adds another null sink (for tests that choose between outputs); true when it exists.
     bool addNullSink(const QString &name, QString *error = nullptr);
+    // Unloads the null sink `name` (as when an interface is unplugged); true when it is gone.
+    bool removeNullSink(const QString &name, QString *error = nullptr);
     QStringList sinks() const;
     // A sink description for the player that plays into `sink`.
     static QString sinkDescription(const QString &sink = defaultSink());
