@@ -14,6 +14,7 @@
 #include "commands/CommandRouter.h"
 #include "model/TCOptions.h"
 #include "model/TextHelpers.h"
+#include "playback/TCWMPPaneContainer.h"
 #include "res/CommandTable.h"
 #include "res/StringIds.h"
 #include "res/StringTable.h"
@@ -211,6 +212,7 @@ bool TCGigdeckApp::InitInstance(const QString &file)
     m_pFrame->setAcceptDrops(true);
     m_pRecovery->OfferRecovery(m_pFrame.get());
     m_pRouter->UpdateAll();
+    ReportMissingAudioOutput();
 
     if (m_settings.showAboutAtStart)
         OnAppAbout();

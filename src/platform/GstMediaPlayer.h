@@ -55,8 +55,7 @@ public:
     bool isPaused() const override;
     bool hasEnded() const override;
     bool setAudioOutput(const QString &id) override;
-    // The chosen output's id; empty on the system default (also after the chosen one was lost).
-    QString audioOutput() const { return m_outputId; }
+    QString audioOutput() const override { return m_outputId; }
     Error error() const override { return m_error; }
     QString errorText() const override { return m_errorText; }
 

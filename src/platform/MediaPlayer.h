@@ -51,6 +51,8 @@ public:
     // False, with the default in use, when that output is not present. Songs that wait for
     // play move to it at once; the one that plays or pauses keeps its output.
     virtual bool setAudioOutput(const QString &id) { return id.isEmpty(); }
+    // The output in use: the chosen one's id, empty on the system default.
+    virtual QString audioOutput() const { return {}; }
     // Called when the chosen output went away (unplugged, its server gone): the player has
     // moved to the system default, and what played goes on there from where it was. The
     // argument names the lost output. From the event loop, like the end listener.

@@ -17,6 +17,19 @@ namespace {
 
 constexpr int kInitialVolume = 100;
 
+// Whether start-up has opened its show, so that a message written now stays in view.
+bool &CanTellMissingOutput()
+{
+    static bool canTell = false;
+    return canTell;
+}
+
+QString MissingOutputName()
+{
+    const QString &name = g_Options.m_strAudioOutputName;
+    return name.isEmpty() ? g_Options.m_strAudioOutput : name;
+}
+
 QString &SinkDescriptionSetting()
 {
     static QString description;
@@ -78,10 +91,18 @@ bool ApplyAudioOutputOption(MediaPlayer &player)
 {
     if (player.setAudioOutput(g_Options.m_strAudioOutput))
         return true;
-    const QString &name = g_Options.m_strAudioOutputName;
-    TCGeneralReportsTab::AppendMessage(Ids::AudioOutputMissing,
-                                       name.isEmpty() ? g_Options.m_strAudioOutput : name);
+    if (CanTellMissingOutput())
+        TCGeneralReportsTab::AppendMessage(Ids::AudioOutputMissing, MissingOutputName());
     return false;
+}
+
+void ReportMissingAudioOutput()
+{
+    CanTellMissingOutput() = true;
+    MediaPlayer *player = g_pPlayerPane ? g_pPlayerPane->Player() : nullptr;
+    if (player && !g_Options.m_strAudioOutput.isEmpty() &&
+        player->audioOutput() != g_Options.m_strAudioOutput)
+        TCGeneralReportsTab::AppendMessage(Ids::AudioOutputMissing, MissingOutputName());
 }
 
 void SetPlayerSinkDescription(const QString &description)
