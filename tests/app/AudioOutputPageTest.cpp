@@ -74,7 +74,8 @@ TEST_F(AudioOutputPageTest, AStoredOutputThatIsNotThereIsNamedAndTheDefaultPlays
     GstMediaPlayer *player = Start();
     ASSERT_NE(player, nullptr);
     EXPECT_EQ(player->audioOutput(), QString());
-    EXPECT_TRUE(PaneText().contains(QStringLiteral("Stage Interface 2i2")))
+    EXPECT_TRUE(PaneText().contains(QStringLiteral("Audio output missing")) &&
+                PaneText().contains(QStringLiteral("Stage Interface 2i2")))
         << qPrintable(PaneText());
     EXPECT_EQ(g_Options.m_strAudioOutput, QStringLiteral("alsa_output.usb-gone"))
         << "the choice is kept for when the interface is back";
@@ -130,7 +131,7 @@ TEST_F(AudioOutputPageTest, ThePageChoosesTheOutputAndALostOneLeavesTheSetPlayin
     first.arm();
     ASSERT_TRUE(server->removeNullSink(interface, &error)) << qPrintable(error);
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return PaneText().contains(QStringLiteral("The audio output was lost")); }, kWaitMs))
+        [&] { return PaneText().contains(QStringLiteral("Audio output lost")); }, kWaitMs))
         << qPrintable(PaneText());
     EXPECT_TRUE(first.waitForSound(kWaitMs)) << "the song did not go on on the default";
     QTest::qWait(1000); // a few engine ticks
