@@ -288,6 +288,24 @@ void MonitorRecorder::clearSpans()
     m_quietFrames = 0;
 }
 
+void MonitorRecorder::startKeeping()
+{
+    std::lock_guard lock(m_spansMutex);
+    m_kept.clear();
+    m_keeping = true;
+}
+
+std::vector<qint16> MonitorRecorder::kept() const
+{
+    std::lock_guard lock(m_spansMutex);
+    return m_kept;
+}
+
+int MonitorRecorder::sampleRate()
+{
+    return kMonitorRate;
+}
+
 int MonitorRecorder::onSample(GstElement *appsink, void *data)
 {
     auto *self = static_cast<MonitorRecorder *>(data);
@@ -323,6 +341,9 @@ int MonitorRecorder::onSample(GstElement *appsink, void *data)
         // jitter by milliseconds, the samples do not.
         {
             std::lock_guard lock(self->m_spansMutex);
+            if (self->m_keeping)
+                for (qsizetype frame = 0; frame < count / kMonitorChannels; ++frame)
+                    self->m_kept.push_back(samples[frame * kMonitorChannels]);
             for (qsizetype frame = 0; frame < count / kMonitorChannels; ++frame) {
                 bool loud = false;
                 for (int c = 0; c < kMonitorChannels; ++c)

@@ -85,6 +85,12 @@ public:
     std::vector<Span> spans() const;
     void clearSpans();
 
+    // Keeps every sample captured from now on (the first channel), for tests that judge the
+    // sound itself: its level, a fade's shape.
+    void startKeeping();
+    std::vector<qint16> kept() const;
+    static int sampleRate();
+
     static qint64 nowNs();
 
 private:
@@ -96,6 +102,8 @@ private:
     std::atomic<qint64> m_lastSound_ns{0};
     mutable std::mutex m_spansMutex;
     std::vector<Span> m_spans;
+    bool m_keeping = false;
+    std::vector<qint16> m_kept;
     qint64 m_quietFrames = 0; // quiet frames in a row, across capture buffers
 };
 
