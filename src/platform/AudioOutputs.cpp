@@ -75,17 +75,32 @@ QList<AudioOutputs::Output> AudioOutputs::list()
     return outputs;
 }
 
-GstElement *AudioOutputs::createSink(const QString &id)
+GstDevice *AudioOutputs::findDevice(const QString &id)
 {
-    GstElement *sink = nullptr;
+    GstDevice *found = nullptr;
     forEachDevice([&](GstDevice *device) {
         if (deviceId(device) != id)
             return false;
-        sink = gst_device_create_element(device, nullptr);
-        if (sink)
-            gst_object_ref_sink(sink);
+        found = GST_DEVICE(gst_object_ref(device));
         return true;
     });
+    return found;
+}
+
+GstElement *AudioOutputs::createSink(GstDevice *device)
+{
+    GstElement *sink = device ? gst_device_create_element(device, nullptr) : nullptr;
+    if (sink)
+        gst_object_ref_sink(sink);
+    return sink;
+}
+
+GstElement *AudioOutputs::createSink(const QString &id)
+{
+    GstDevice *device = findDevice(id);
+    GstElement *sink = createSink(device);
+    if (device)
+        gst_object_unref(device);
     return sink;
 }
 

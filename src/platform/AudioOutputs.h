@@ -6,8 +6,10 @@
 #include <memory>
 
 class QTimer;
+struct _GstDevice;
 struct _GstDeviceMonitor;
 struct _GstElement;
+typedef struct _GstDevice GstDevice;
 typedef struct _GstDeviceMonitor GstDeviceMonitor;
 typedef struct _GstElement GstElement;
 
@@ -30,6 +32,10 @@ public:
     // A new sink element (a reference the caller owns) for the output `id`, or nullptr when
     // that output is not present.
     static GstElement *createSink(const QString &id);
+    // The output `id` (a reference the caller owns), or nullptr when it is not present. Making
+    // sinks from it costs no probe of the devices.
+    static GstDevice *findDevice(const QString &id);
+    static GstElement *createSink(GstDevice *device);
     // The output's name when it is present, else empty.
     static QString nameOf(const QString &id);
 

@@ -251,7 +251,12 @@ GstMediaPlayer::GstMediaPlayer(QString sinkDescription)
 {
 }
 
-GstMediaPlayer::~GstMediaPlayer() = default;
+GstMediaPlayer::~GstMediaPlayer()
+{
+    m_current.reset();
+    m_prepared.reset();
+    forgetOutput();
+}
 
 int GstMediaPlayer::load(const QString &path)
 {
@@ -469,7 +474,7 @@ GstElement *GstMediaPlayer::makeOutputSink(QString &outputId)
 {
     outputId.clear();
     if (!m_outputId.isEmpty()) {
-        if (GstElement *sink = AudioOutputs::createSink(m_outputId)) {
+        if (GstElement *sink = AudioOutputs::createSink(m_outputDevice)) {
             outputId = m_outputId;
             return sink;
         }
@@ -482,18 +487,33 @@ GstElement *GstMediaPlayer::makeOutputSink(QString &outputId)
     return makeSink(m_sinkDescription);
 }
 
+void GstMediaPlayer::forgetOutput()
+{
+    m_outputWatch.reset();
+    m_outputId.clear();
+    m_outputName.clear();
+    if (m_outputDevice)
+        gst_object_unref(m_outputDevice);
+    m_outputDevice = nullptr;
+}
+
 bool GstMediaPlayer::setAudioOutput(const QString &id)
 {
-    const QString name = id.isEmpty() ? QString() : AudioOutputs::nameOf(id);
-    const bool present = id.isEmpty() || !name.isEmpty();
-    const QString chosen = present ? id : QString();
-    if (chosen == m_outputId)
+    if (!id.isEmpty() && id == m_outputId)
+        return true;
+    GstDevice *device = id.isEmpty() ? nullptr : AudioOutputs::findDevice(id);
+    const bool present = id.isEmpty() || device;
+    if (!device && m_outputId.isEmpty())
         return present;
-    m_outputWatch.reset();
-    m_outputId = chosen;
-    m_outputName = name;
-    if (!m_outputId.isEmpty())
+    forgetOutput();
+    if (device) {
+        m_outputDevice = device;
+        m_outputId = id;
+        gchar *name = gst_device_get_display_name(device);
+        m_outputName = QString::fromUtf8(name ? name : "");
+        g_free(name);
         m_outputWatch = std::make_unique<AudioOutputs>(m_outputId, [this] { outputLost(); });
+    }
     // Songs that wait for play move at once; what plays or pauses keeps its output.
     if (m_current && m_current->state == PlayState::Stopped && m_current->outputId != m_outputId)
         releaseForPrepared(*m_current);
@@ -506,9 +526,7 @@ void GstMediaPlayer::outputLost()
 {
     const QString lost = m_outputId;
     const QString name = m_outputName.isEmpty() ? lost : m_outputName;
-    m_outputWatch.reset(); // may be the caller: it touches nothing after this callback
-    m_outputId.clear();
-    m_outputName.clear();
+    forgetOutput(); // the watch may be the caller: it touches nothing after this callback
     if (m_current && m_current->outputId == lost && m_current->playbin)
         restartOnDefault(*m_current);
     if (m_prepared && m_prepared->outputId == lost)

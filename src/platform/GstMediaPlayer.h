@@ -75,6 +75,7 @@ private:
     void outputLost();
     void restartOnDefault(Pipeline &pipeline);
     void remakePrepared();
+    void forgetOutput();
     Pipeline *pipelineById(quint64 id) const;
     void prerolled(Pipeline &pipeline);
     void park(Pipeline &pipeline);
@@ -94,8 +95,9 @@ private:
     quint64 m_lastPipelineId = 0;
     std::unique_ptr<Pipeline> m_current;
     std::unique_ptr<Pipeline> m_prepared;
-    QString m_outputId;   // empty: the system default (m_sinkDescription)
-    QString m_outputName; // for the lost listener
+    QString m_outputId;                  // empty: the system default (m_sinkDescription)
+    QString m_outputName;                // for the lost listener
+    GstDevice *m_outputDevice = nullptr; // owned reference while an output is chosen
     std::unique_ptr<AudioOutputs> m_outputWatch;
     std::unique_ptr<QObject> m_context; // ends queued callbacks with the player
 };
