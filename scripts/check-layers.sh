@@ -14,7 +14,7 @@ layers=(
   "playback"
   "dialogs"
   "views"
-  "app"
+  "app remote"
 )
 declare -A rank
 for i in "${!layers[@]}"; do

@@ -15,6 +15,8 @@ PACKAGES=(
   pulseaudio pulseaudio-utils gstreamer1.0-pulseaudio # the fade is heard through a sound server of the tests' own
   poppler-utils # the printed set lists are read back with pdftotext
   clang libclang-rt-14-dev llvm # sanitizer build and fuzz targets: compiler, fuzzer runtime, symbolizer
+  librtmidi-dev jackd2 # MIDI input; the tests run a JACK server with its dummy driver
+  dbus-daemon playerctl # the tests start a private session bus and drive it as a desktop would
   desktop-file-utils libxml2-utils shared-mime-info # the tests check the installed desktop files
 )
 

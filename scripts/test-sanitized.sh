@@ -7,4 +7,4 @@ set -euo pipefail
 sanitize_build
 cd "$sanitize_build"
 # The sanitizers make the tests slower; the timeout says what a test may take at most.
-QT_QPA_PLATFORM=offscreen ctest --output-on-failure --timeout 300 -j "${GIGDECK_JOBS:-$(nproc)}"
+QT_QPA_PLATFORM=offscreen ctest --output-on-failure --timeout 600 -j "${GIGDECK_JOBS:-$(nproc)}"

@@ -138,8 +138,11 @@ int RunSetListPrinter(QCoreApplication &app)
     QCoreApplication::setApplicationVersion(QStringLiteral(GIGDECK_VERSION));
 
     QCommandLineParser parser;
-    parser.setApplicationDescription(
-        QStringLiteral("Gigdeck, a media player for performers on stage."));
+    parser.setApplicationDescription(QStringLiteral(
+        "Gigdeck, a media player for performers on stage.\n\n"
+        "  gigdeck --setlist-pdf FILE.gdk OUT.pdf [--all]   the current playlist (or every one)\n"
+        "                                                   as a PDF set list\n"
+        "  gigdeck --lyrics-pdf FILE.gdk OUT.pdf [--all]    its songs' lyric sheets as a PDF"));
     parser.addHelpOption();
     parser.addVersionOption();
     const QCommandLineOption setList(QStringLiteral("setlist"),

@@ -2,6 +2,8 @@
 
 #include "app/TCAudioOutputPage.h"
 #include "commands/CommandRouter.h"
+#include "remote/TCMidiControl.h"
+#include "remote/TCMidiPage.h"
 #include "res/CommandTable.h"
 
 #include <QAction>
@@ -155,6 +157,7 @@ TCCustomizeDialog::TCCustomizeDialog(QMainWindow *frame, CommandRouter *router,
     tabs->addTab(MakeToolbarsPage(), QStringLiteral("&Toolbars"));
     tabs->addTab(MakeKeyboardPage(), QStringLiteral("&Keyboard"));
     tabs->addTab(MakeOptionsPage(), QStringLiteral("&Options"));
+    tabs->addTab(new TCMidiPage(g_pMidiControl, m_pRouter), QStringLiteral("&MIDI"));
     tabs->addTab(new TCAudioOutputPage(tabs), QStringLiteral("&Audio Output"));
 
     // No default button: Enter in the key field is a key to record, not "close".
@@ -514,6 +517,8 @@ void SaveCustomisation(QSettings &settings, const QMainWindow *frame, const Comm
     settings.beginGroup(kGroup);
     if (router)
         router->SaveKeys(settings);
+    if (g_pMidiControl)
+        g_pMidiControl->Save(settings);
     if (frame) {
         const ToolbarLook look = CurrentToolbarLook(frame);
         settings.setValue(kLargeIconsKey, look.largeIcons);
@@ -527,6 +532,8 @@ void LoadCustomisation(QSettings &settings, QMainWindow *frame, CommandRouter *r
     settings.beginGroup(kGroup);
     if (router)
         router->RestoreKeys(settings);
+    if (g_pMidiControl)
+        g_pMidiControl->Restore(settings);
     if (frame && (settings.contains(kLargeIconsKey) || settings.contains(kTextUnderIconsKey))) {
         ToolbarLook look = CurrentToolbarLook(frame);
         look.largeIcons = settings.value(kLargeIconsKey, look.largeIcons).toBool();

@@ -7,6 +7,7 @@
 //   or taken from it; a key another command holds is refused, naming that command, so no key
 //   is ever silently moved. Reset All returns to the program's own table.
 // - Options: small or large toolbar icons, text under the icons.
+// - MIDI: pedals and controllers bound to commands (remote/TCMidiPage).
 // - Audio Output: the output songs play on (TCAudioOutputPage).
 // Changes apply at once through the command router and the frame; the dialog keeps nothing
 // itself. SaveCustomisation/LoadCustomisation keep keys and options in the "CommandBars"
@@ -100,7 +101,7 @@ private:
 // Runs the dialog modally over `frame`. Nothing happens without the command router.
 void ShowCustomizeDialog(QMainWindow *frame, std::function<void()> resetLayout);
 
-// The keys that differ from the program's table and the toolbar look, in the group
-// "CommandBars" of `settings` (given at its top level). Load ignores what it cannot read.
+// The keys that differ from the program's table, the MIDI bindings and the toolbar look, in the
+// group "CommandBars" of `settings` (given at its top level). Load ignores what it cannot read.
 void SaveCustomisation(QSettings &settings, const QMainWindow *frame, const CommandRouter *router);
 void LoadCustomisation(QSettings &settings, QMainWindow *frame, CommandRouter *router);

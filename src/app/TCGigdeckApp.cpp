@@ -15,6 +15,8 @@
 #include "model/TCOptions.h"
 #include "model/TextHelpers.h"
 #include "playback/TCWMPPaneContainer.h"
+#include "remote/MprisService.h"
+#include "remote/TCMidiControl.h"
 #include "res/CommandTable.h"
 #include "res/StringIds.h"
 #include "res/StringTable.h"
@@ -130,7 +132,10 @@ TCGigdeckApp::TCGigdeckApp(const Settings &settings) : m_settings(settings)
 
 TCGigdeckApp::~TCGigdeckApp()
 {
-    // The frame and its views go before the document they show, the router last.
+    // The remote controls stop first, the frame and its views go before the document they
+    // show, the router last.
+    m_pMpris.reset();
+    m_pMidi.reset();
     m_pRecovery.reset();
     m_pFrame.reset();
     m_pDoc.reset();
@@ -183,6 +188,8 @@ bool TCGigdeckApp::InitInstance(const QString &file)
     m_pDoc = std::make_unique<TCGigdeckDoc>();
     m_pRouter->SetDocumentTarget(m_pDoc.get());
     m_pRouter->SetApplicationTarget(this);
+    // Before the frame, which restores the MIDI bindings with the keys.
+    m_pMidi = std::make_unique<TCMidiControl>(*m_pRouter);
     m_pFrame = std::make_unique<TCMainFrame>(*m_pRouter);
     m_pFrame->SetDocument(m_pDoc.get());
     m_pFrame->SetRecentFiles(m_RecentFiles);
@@ -211,6 +218,7 @@ bool TCGigdeckApp::InitInstance(const QString &file)
 
     m_pFrame->setAcceptDrops(true);
     m_pRecovery->OfferRecovery(m_pFrame.get());
+    m_pMpris = std::make_unique<MprisService>(*m_pRouter, m_pFrame.get());
     m_pRouter->UpdateAll();
     ReportMissingAudioOutput();
 

@@ -15,6 +15,8 @@
 #include <memory>
 
 class CommandRouter;
+class MprisService;
+class TCMidiControl;
 class TCGigdeckDoc;
 class TCMainFrame;
 class TCShowRecovery;
@@ -80,6 +82,9 @@ private:
     std::unique_ptr<TCGigdeckDoc> m_pDoc;
     std::unique_ptr<TCMainFrame> m_pFrame;
     std::unique_ptr<TCShowRecovery> m_pRecovery;
+    // Pedals and the desktop's media bus; both run commands through the router.
+    std::unique_ptr<TCMidiControl> m_pMidi;
+    std::unique_ptr<MprisService> m_pMpris;
     QStringList m_RecentFiles;
 };
 

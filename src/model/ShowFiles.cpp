@@ -350,8 +350,11 @@ QString TCPlayList::ParsePlayListLine(int songIndex, const QString &line)
     QString path = line;
     if (star >= 1) {
         path = TrimRight(line.left(star));
-        song.m_strSongTime = TrimLeft(line.mid(star + 1));
+        song.m_strSongTime = SongTimeWord(line.mid(star + 1)).toString();
     }
+    // Kept as a show file would read it back: its time is one word, its path has no
+    // leading blanks.
+    path = TrimLeft(path);
     song.m_strFileName = FileNameOf(path);
     song.m_strFolder = FolderOf(path);
     song.m_strExtension = ExtensionOf(path);

@@ -1,6 +1,7 @@
 #include "model/TCOptions.h"
 #include "model/TextHelpers.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -190,8 +191,12 @@ TEST_F(CrashRecoveryTest, KilledProgramComesBackWithTheShowOnScreenAndLeavesTheU
                                ? QDateTime()
                                : QFileInfo(stateFolder + '/' + copies.first()).lastModified();
                 };
+                // Seen to be rewritten once (a slow machine may take its time), then the
+                // kill falls at a random moment of the writes that follow.
                 const QDateTime before = copyTime();
-                QThread::msleep(40);
+                QDeadlineTimer seen(3000);
+                while (copyTime() == before && !seen.hasExpired())
+                    QThread::msleep(2);
                 if (copyTime() != before)
                     ++rewriting;
                 gigdeck.Send("change " + QByteArray::number(changes + 1));
@@ -226,9 +231,7 @@ TEST_F(CrashRecoveryTest, KilledProgramComesBackWithTheShowOnScreenAndLeavesTheU
         EXPECT_EQ(StateFiles(), QStringList()) << StateFiles().join(' ').toStdString();
     }
 
-    // Under load a 40 ms look can miss a rewrite; some kills must still have landed in one,
-    // or the random trials proved nothing about a kill during a write.
-    EXPECT_GT(rewriting, 0) << "the copy was never being rewritten when killed";
+    EXPECT_EQ(rewriting, trials / 2) << "the copy was not being rewritten when killed";
 
     // After that clean close the last file comes back at its place, unmodified, no question.
     Gigdeck last(env);

@@ -618,7 +618,7 @@ TEST_F(SetListDialogsTest, AddSongsOpensNothingWhileEditingIsDisabled)
     bool opened = false;
     testsupport::answerNextModal([&](QDialog *) { opened = true; }, false, 300);
     Run(Cmd::AddSongs);
-    QTest::qWait(350);
+    QTest::qWait(500);
     g_Options.m_nDisableEditing = 0;
     EXPECT_FALSE(opened);
 }

@@ -376,6 +376,32 @@ TEST_F(ShowFilesTest, SongTimesSurviveSaveAndReload)
     }
 }
 
+// A playlist file's song is kept as the show file will read it back, so a save of a group
+// list show reopens with the same songs and times.
+TEST_F(ShowFilesTest, PlayListSongsReadBackAsSaved)
+{
+    writeFile(dir, "a.gdkpl", Lines({"  a.mp3", "b.mp3*03:00\tx y", "c.mp3* 01:00\"z"}));
+    const QString show = writeFile(dir, "lists.gdk", Lines({"Rock.gdkgl"}));
+    writeFile(dir, "Rock.gdkgl", Lines({"a.gdkpl"}));
+    ASSERT_TRUE(g_Options.LoadShowFile(show));
+    const QList<TCPlayListItem> read = g_Options.m_Groups[0].m_PlayLists[0].m_Songs;
+    ASSERT_EQ(read.size(), 3);
+    EXPECT_EQ(read[0].m_strFileName, "a.mp3");
+    EXPECT_EQ(read[1].m_strSongTime, "03:00");
+    EXPECT_EQ(read[2].m_strSongTime, "01:00");
+
+    const QString saved = dir.filePath("saved.gdk");
+    ASSERT_TRUE(g_Options.SaveShowFile(saved));
+    g_Options.ClearShow();
+    ASSERT_TRUE(g_Options.LoadShowFile(saved));
+    const QList<TCPlayListItem> again = g_Options.m_Groups[0].m_PlayLists[0].m_Songs;
+    ASSERT_EQ(again.size(), read.size());
+    for (int i = 0; i < read.size(); ++i) {
+        EXPECT_EQ(again[i].FullPath(), read[i].FullPath()) << i;
+        EXPECT_EQ(again[i].m_strSongTime, read[i].m_strSongTime) << i;
+    }
+}
+
 // Special files never reach the readers, and list files above the limit are refused.
 TEST_F(ShowFilesTest, OnlyRegularFilesOfSaneSizeAreRead)
 {

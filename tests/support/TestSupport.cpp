@@ -21,8 +21,14 @@ void answerNextModal(std::function<void(QDialog *)> fill, bool accept, int timeo
     // only a dialog that opens after this call is answered.
     QPointer<QWidget> alreadyOpen = QApplication::activeModalWidget();
     auto deadline = std::make_shared<QDeadlineTimer>(timeoutMs);
+    // The poll names itself only weakly; the pending timer holds it. So nothing is left
+    // behind, however the run ends.
     auto poll = std::make_shared<std::function<void()>>();
-    *poll = [fill, accept, deadline, poll, alreadyOpen]() {
+    const std::weak_ptr<std::function<void()>> self = poll;
+    const auto schedule = [](int ms, const std::shared_ptr<std::function<void()>> &next) {
+        QTimer::singleShot(ms, [next] { (*next)(); });
+    };
+    *poll = [fill, accept, deadline, self, schedule, alreadyOpen]() {
         QWidget *modal = QApplication::activeModalWidget();
         auto *dialog = qobject_cast<QDialog *>(modal);
         if (dialog && dialog->isVisible() && modal != alreadyOpen.data()) {
@@ -37,16 +43,14 @@ void answerNextModal(std::function<void(QDialog *)> fill, bool accept, int timeo
                 else
                     guard->reject();
             }
-            *poll = nullptr; // break the self-reference
             return;
         }
-        if (deadline->hasExpired()) {
-            *poll = nullptr;
+        if (deadline->hasExpired())
             return;
-        }
-        QTimer::singleShot(10, *poll);
+        if (const auto next = self.lock())
+            schedule(10, next);
     };
-    QTimer::singleShot(0, *poll);
+    schedule(0, poll);
 }
 
 QString writeFile(const QTemporaryDir &dir, const QString &relative, const QByteArray &bytes)
