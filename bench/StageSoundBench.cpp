@@ -8,7 +8,9 @@
 //     counted in the monitor's own samples.
 // Prints figures with their goals; passes or fails nothing.
 //
-// usage: StageSoundBench [rounds] [rounds-after-30-s-idle]
+// usage: StageSoundBench [rounds] [rounds-after-30-s-idle] [chosen]
+// With "chosen" the songs play on the sink picked as the audio output (its sink made from the
+// device monitor's device) instead of the system default.
 
 #include "BenchFiles.h"
 #include "app/TCGigdeckApp.h"
@@ -236,7 +238,12 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "%s\n", qPrintable(error));
         return 1;
     }
-    qputenv("GIGDECK_AUDIO_SINK", PulseServer::sinkDescription().toUtf8());
+    if (argc > 3 && QByteArray(argv[3]) == "chosen") {
+        g_Options.m_strAudioOutput = PulseServer::defaultSink();
+        std::printf("on the chosen audio output %s\n", qPrintable(g_Options.m_strAudioOutput));
+    } else {
+        qputenv("GIGDECK_AUDIO_SINK", PulseServer::sinkDescription().toUtf8());
+    }
 
     TCGigdeckApp::Settings settings;
     settings.showAboutAtStart = false;

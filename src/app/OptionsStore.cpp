@@ -184,6 +184,8 @@ bool LoadOptions(TCOptions &o, const QString &path)
     ReadInt(file, LastSongIndex, o.m_nLastSongIndex);
     for (const StageFlag &flag : kStageFlags)
         ReadYesUnlessNo(file, flag.key, o.*flag.member);
+    ReadText(file, AudioOutput, QString(), o.m_strAudioOutput);
+    ReadText(file, AudioOutputName, QString(), o.m_strAudioOutputName);
     return true;
 }
 
@@ -272,6 +274,8 @@ bool SaveOptions(const TCOptions &o, const QString &path)
     WriteInt(file, LastSongIndex, o.m_nLastSongIndex);
     for (const StageFlag &flag : kStageFlags)
         WriteFlag(file, flag.key, o.*flag.member);
+    WriteText(file, AudioOutput, o.m_strAudioOutput);
+    WriteText(file, AudioOutputName, o.m_strAudioOutputName);
     return file.save();
 }
 

@@ -57,6 +57,8 @@ inline constexpr QLatin1String LiveShowLyrics("LiveViewShowLyrics");
 inline constexpr QLatin1String LiveShowNext("LiveViewShowNext");
 inline constexpr QLatin1String ShowSongNumberColumn("ShowSongNumberColumn");
 inline constexpr QLatin1String ShowStatusColumn("ShowStatusColumn");
+inline constexpr QLatin1String AudioOutput("AudioOutput");
+inline constexpr QLatin1String AudioOutputName("AudioOutputName");
 
 inline constexpr QLatin1String MainWindowFrameLayout("MainWindowFrameLayout");
 inline constexpr QLatin1String WindowShowCmd("WindowShowCmd1");

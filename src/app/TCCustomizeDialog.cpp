@@ -1,5 +1,6 @@
 #include "app/TCCustomizeDialog.h"
 
+#include "app/TCAudioOutputPage.h"
 #include "commands/CommandRouter.h"
 #include "remote/TCMidiControl.h"
 #include "remote/TCMidiPage.h"
@@ -157,6 +158,7 @@ TCCustomizeDialog::TCCustomizeDialog(QMainWindow *frame, CommandRouter *router,
     tabs->addTab(MakeKeyboardPage(), QStringLiteral("&Keyboard"));
     tabs->addTab(MakeOptionsPage(), QStringLiteral("&Options"));
     tabs->addTab(new TCMidiPage(g_pMidiControl, m_pRouter), QStringLiteral("&MIDI"));
+    tabs->addTab(new TCAudioOutputPage(tabs), QStringLiteral("&Audio Output"));
 
     // No default button: Enter in the key field is a key to record, not "close".
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);

@@ -1,6 +1,6 @@
 #pragma once
 
-// View > Toolbars > Customize... (35001): three pages.
+// View > Toolbars > Customize... (35001): four pages.
 // - Toolbars: show or hide each toolbar of the main window; Reset puts the bars back where a
 //   first run has them (through the callback the frame gives).
 // - Keyboard: every command by menu category with its keys. A key can be added to a command
@@ -8,6 +8,7 @@
 //   is ever silently moved. Reset All returns to the program's own table.
 // - Options: small or large toolbar icons, text under the icons.
 // - MIDI: pedals and controllers bound to commands (remote/TCMidiPage).
+// - Audio Output: the output songs play on (TCAudioOutputPage).
 // Changes apply at once through the command router and the frame; the dialog keeps nothing
 // itself. SaveCustomisation/LoadCustomisation keep keys and options in the "CommandBars"
 // group of the program's settings. UI thread only.

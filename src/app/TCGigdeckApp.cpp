@@ -15,6 +15,7 @@
 #include "commands/CommandRouter.h"
 #include "model/TCOptions.h"
 #include "model/TextHelpers.h"
+#include "playback/TCWMPPaneContainer.h"
 #include "remote/MprisService.h"
 #include "remote/TCMidiControl.h"
 #include "res/CommandTable.h"
@@ -242,6 +243,7 @@ bool TCGigdeckApp::InitInstance(const QString &file)
     m_pRecovery->OfferRecovery(m_pFrame.get());
     m_pMpris = std::make_unique<MprisService>(*m_pRouter, m_pFrame.get());
     m_pRouter->UpdateAll();
+    ReportMissingAudioOutput();
 
     if (m_settings.showAboutAtStart)
         OnAppAbout();

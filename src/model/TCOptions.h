@@ -109,6 +109,10 @@ public:
     bool m_bFadeOnStop = false;
     int m_nStartGuardMs = 300;
     int m_nLastSongIndex = -1;
+    // The audio output songs play on (an output id; empty for the system default) and its
+    // name when it was chosen, for the message when it is missing.
+    QString m_strAudioOutput;
+    QString m_strAudioOutputName;
     QList<TCPlayGroups> m_Groups;
 
     // The stage screen: what live view shows beside the playlist and how the list is laid out.

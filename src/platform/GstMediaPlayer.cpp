@@ -17,7 +17,7 @@ enum class PlayState { Stopped, Playing, Paused };
 // One step for a pipeline's worker, which owns and deletes it.
 struct Task
 {
-    enum Kind { SetState, Seek, Rewind, Park, Start, Dispose } kind;
+    enum Kind { SetState, Seek, Rewind, Park, Start, Resume, Dispose } kind;
     GstState state = GST_STATE_NULL;
     gint64 position_ns = 0;
 };
@@ -106,6 +106,16 @@ void runTask(gpointer data, gpointer user)
         break;
     case Task::Start:
         start(pipeline, task->position_ns);
+        CWMPEventDispatch::postSeekDone(pipeline);
+        break;
+    case Task::Resume:
+        // A fresh pipeline that takes over a song from elsewhere: preroll, go to where it
+        // was, and play on if it played.
+        gst_element_get_state(pipeline, nullptr, nullptr, kSettle_ns);
+        seekAndSettle(pipeline, task->position_ns);
+        if (task->state == GST_STATE_PLAYING &&
+            gst_element_set_state(pipeline, GST_STATE_PLAYING) == GST_STATE_CHANGE_FAILURE)
+            CWMPEventDispatch::postStateFailed(pipeline);
         CWMPEventDispatch::postSeekDone(pipeline);
         break;
     case Task::Dispose:
@@ -197,6 +207,7 @@ struct GstMediaPlayer::Pipeline
     }
 
     const QString path;
+    QString outputId; // the chosen output its sink plays on; empty for the default
     quint64 id = 0;
     GstElement *playbin = nullptr; // the worker holds the reference and drops it in Dispose
     GThreadPool *worker = nullptr; // one thread at most: tasks run one by one, in order
@@ -240,7 +251,12 @@ GstMediaPlayer::GstMediaPlayer(QString sinkDescription)
 {
 }
 
-GstMediaPlayer::~GstMediaPlayer() = default;
+GstMediaPlayer::~GstMediaPlayer()
+{
+    m_current.reset();
+    m_prepared.reset();
+    forgetOutput();
+}
 
 int GstMediaPlayer::load(const QString &path)
 {
@@ -399,7 +415,8 @@ bool GstMediaPlayer::isPrepared(const QString &path) const
 
 bool GstMediaPlayer::open(Pipeline &pipeline)
 {
-    GstElement *playbin = makePlaybin(pipeline.path);
+    QString outputId;
+    GstElement *playbin = makePlaybin(pipeline.path, outputId);
     if (!playbin)
         return false;
     GError *error = nullptr;
@@ -411,6 +428,7 @@ bool GstMediaPlayer::open(Pipeline &pipeline)
         return false;
     }
     pipeline.id = ++m_lastPipelineId;
+    pipeline.outputId = outputId;
     pipeline.playbin = playbin;
     pipeline.worker = worker;
     pipeline.prerolled = false;
@@ -424,13 +442,13 @@ bool GstMediaPlayer::open(Pipeline &pipeline)
     return true;
 }
 
-GstElement *GstMediaPlayer::makePlaybin(const QString &path) const
+GstElement *GstMediaPlayer::makePlaybin(const QString &path, QString &outputId)
 {
     GstElement *playbin = gst_element_factory_make("playbin", nullptr);
     if (!playbin)
         return nullptr;
     gst_object_ref_sink(playbin);
-    GstElement *sink = makeSink(m_sinkDescription);
+    GstElement *sink = makeOutputSink(outputId);
     // Resolves a relative path against the working folder and escapes what needs it.
     gchar *uri = gst_filename_to_uri(QFile::encodeName(path).constData(), nullptr);
     if (!sink || !uri) {
@@ -449,6 +467,102 @@ GstElement *GstMediaPlayer::makePlaybin(const QString &path) const
     gst_stream_volume_set_volume(GST_STREAM_VOLUME(playbin), GST_STREAM_VOLUME_FORMAT_CUBIC,
                                  m_volume / 100.0 * m_fadeGain);
     return playbin;
+}
+
+// The chosen output's sink, or the default's; `outputId` tells which.
+GstElement *GstMediaPlayer::makeOutputSink(QString &outputId)
+{
+    outputId.clear();
+    if (!m_outputId.isEmpty()) {
+        if (GstElement *sink = AudioOutputs::createSink(m_outputDevice)) {
+            outputId = m_outputId;
+            return sink;
+        }
+        // Gone before its watch could tell: the default plays, and the loss is told.
+        QTimer::singleShot(0, m_context.get(), [this, lost = m_outputId] {
+            if (m_outputId == lost)
+                outputLost();
+        });
+    }
+    return makeSink(m_sinkDescription);
+}
+
+void GstMediaPlayer::forgetOutput()
+{
+    m_outputWatch.reset();
+    m_outputId.clear();
+    m_outputName.clear();
+    if (m_outputDevice)
+        gst_object_unref(m_outputDevice);
+    m_outputDevice = nullptr;
+}
+
+bool GstMediaPlayer::setAudioOutput(const QString &id)
+{
+    if (!id.isEmpty() && id == m_outputId)
+        return true;
+    GstDevice *device = id.isEmpty() ? nullptr : AudioOutputs::findDevice(id);
+    const bool present = id.isEmpty() || device;
+    if (!device && m_outputId.isEmpty())
+        return present;
+    forgetOutput();
+    if (device) {
+        m_outputDevice = device;
+        m_outputId = id;
+        gchar *name = gst_device_get_display_name(device);
+        m_outputName = QString::fromUtf8(name ? name : "");
+        g_free(name);
+        m_outputWatch = std::make_unique<AudioOutputs>(m_outputId, [this] { outputLost(); });
+    }
+    // Songs that wait for play move at once; what plays or pauses keeps its output.
+    if (m_current && m_current->state == PlayState::Stopped && m_current->outputId != m_outputId)
+        releaseForPrepared(*m_current);
+    if (m_prepared && m_prepared->outputId != m_outputId)
+        remakePrepared();
+    return present;
+}
+
+void GstMediaPlayer::outputLost()
+{
+    const QString lost = m_outputId;
+    const QString name = m_outputName.isEmpty() ? lost : m_outputName;
+    forgetOutput(); // the watch may be the caller: it touches nothing after this callback
+    if (m_current && m_current->outputId == lost && m_current->playbin)
+        restartOnDefault(*m_current);
+    if (m_prepared && m_prepared->outputId == lost)
+        remakePrepared();
+    QTimer::singleShot(0, m_context.get(), [this, name] { notifyOutputLost(name); });
+}
+
+// The song goes on on the default output from where it was (paused stays paused); a
+// stopped one only lets go, and play() opens it afresh.
+void GstMediaPlayer::restartOnDefault(Pipeline &pipeline)
+{
+    const PlayState state = pipeline.state;
+    if (state == PlayState::Stopped) {
+        pipeline.release();
+        return;
+    }
+    const double from_s = position();
+    pipeline.release();
+    if (!open(pipeline)) {
+        pipeline.failed = true;
+        pipeline.state = PlayState::Stopped;
+        m_error = Error::PlayerBroken;
+        return;
+    }
+    pipeline.state = state;
+    pipeline.seekTarget_s = from_s;
+    ++pipeline.seeksInFlight;
+    pipeline.push({Task::Resume, state == PlayState::Playing ? GST_STATE_PLAYING : GST_STATE_PAUSED,
+                   gint64(from_s * GST_SECOND)});
+}
+
+void GstMediaPlayer::remakePrepared()
+{
+    const QString path = m_prepared->path;
+    m_prepared.reset();
+    prepare(path);
 }
 
 void GstMediaPlayer::applyVolume(Pipeline &pipeline) const
@@ -560,6 +674,11 @@ void GstMediaPlayer::failed(Pipeline &pipeline, Error failure, const QString &re
 {
     if (&pipeline == m_prepared.get()) {
         m_prepared.reset(); // only a hint: load() will try the file afresh
+        return;
+    }
+    if (failure == Error::PlayerBroken && &pipeline == m_current.get() &&
+        !pipeline.outputId.isEmpty() && pipeline.outputId == m_outputId) {
+        outputLost(); // the chosen output failed: the default takes over, the set plays on
         return;
     }
     pipeline.failed = true;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/AudioOutputs.h"
 #include "platform/CWMPEventDispatch.h"
 #include "platform/MediaPlayer.h"
 
@@ -23,6 +24,11 @@
 // which takes milliseconds and starts on time however long the pipeline waited. prepare()
 // releases a stopped current pipeline once it has opened (keeping what url(), duration() and
 // position() report).
+//
+// A chosen audio output (setAudioOutput) is watched while it is in use. When it goes away, or
+// fails while a song plays on it, the player moves to the system default: the song that
+// played goes on there from where it was, the waiting ones are made again, and the output
+// lost listener hears of it; error() stays clear, so the set plays on.
 class GstMediaPlayer final : public MediaPlayer, private CWMPEventDispatch::Listener
 {
 public:
@@ -48,6 +54,8 @@ public:
     bool isPlaying() const override;
     bool isPaused() const override;
     bool hasEnded() const override;
+    bool setAudioOutput(const QString &id) override;
+    QString audioOutput() const override { return m_outputId; }
     Error error() const override { return m_error; }
     QString errorText() const override { return m_errorText; }
 
@@ -62,7 +70,12 @@ private:
                   const QString &reason) override;
 
     bool open(Pipeline &pipeline);
-    GstElement *makePlaybin(const QString &path) const;
+    GstElement *makePlaybin(const QString &path, QString &outputId);
+    GstElement *makeOutputSink(QString &outputId);
+    void outputLost();
+    void restartOnDefault(Pipeline &pipeline);
+    void remakePrepared();
+    void forgetOutput();
     Pipeline *pipelineById(quint64 id) const;
     void prerolled(Pipeline &pipeline);
     void park(Pipeline &pipeline);
@@ -82,5 +95,9 @@ private:
     quint64 m_lastPipelineId = 0;
     std::unique_ptr<Pipeline> m_current;
     std::unique_ptr<Pipeline> m_prepared;
+    QString m_outputId;                  // empty: the system default (m_sinkDescription)
+    QString m_outputName;                // for the lost listener
+    GstDevice *m_outputDevice = nullptr; // owned reference while an output is chosen
+    std::unique_ptr<AudioOutputs> m_outputWatch;
     std::unique_ptr<QObject> m_context; // ends queued callbacks with the player
 };

@@ -46,6 +46,20 @@ public:
     // Called each time the current media plays to its end, from the event loop and never
     // from inside a call on the player, so the listener may load and play the next file.
     void setEndListener(std::function<void()> listener) { m_endListener = std::move(listener); }
+
+    // The audio output to play on: an id from AudioOutputs, or empty for the system default.
+    // False, with the default in use, when that output is not present. Songs that wait for
+    // play move to it at once; the one that plays or pauses keeps its output.
+    virtual bool setAudioOutput(const QString &id) { return id.isEmpty(); }
+    // The output in use: the chosen one's id, empty on the system default.
+    virtual QString audioOutput() const { return {}; }
+    // Called when the chosen output went away (unplugged, its server gone): the player has
+    // moved to the system default, and what played goes on there from where it was. The
+    // argument names the lost output. From the event loop, like the end listener.
+    void setOutputLostListener(std::function<void(const QString &)> listener)
+    {
+        m_outputLostListener = std::move(listener);
+    }
     // Back to the start; position() reads 0.0 again.
     virtual void stop() = 0;
 
@@ -88,7 +102,13 @@ protected:
         if (m_endListener)
             m_endListener();
     }
+    void notifyOutputLost(const QString &name) const
+    {
+        if (m_outputLostListener)
+            m_outputLostListener(name);
+    }
 
 private:
     std::function<void()> m_endListener;
+    std::function<void(const QString &)> m_outputLostListener;
 };

@@ -1,5 +1,7 @@
 #include "playback/TCWMPPaneContainer.h"
 
+#include "infopane/TCGeneralReportsTab.h"
+#include "model/TCOptions.h"
 #include "platform/GstMediaPlayer.h"
 #include "platform/MediaPlayer.h"
 #include "playback/CWMPHost.h"
@@ -14,6 +16,19 @@ TCWMPPaneContainer *g_pPlayerPane = nullptr;
 namespace {
 
 constexpr int kInitialVolume = 100;
+
+// Whether start-up has opened its show, so that a message written now stays in view.
+bool &CanTellMissingOutput()
+{
+    static bool canTell = false;
+    return canTell;
+}
+
+QString MissingOutputName()
+{
+    const QString &name = g_Options.m_strAudioOutputName;
+    return name.isEmpty() ? g_Options.m_strAudioOutput : name;
+}
 
 QString &SinkDescriptionSetting()
 {
@@ -53,6 +68,12 @@ QWidget *CreatePlayerPane(QWidget *parent, std::unique_ptr<MediaPlayer> player)
         g_pPlayerPane->setParent(parent);
         return g_pPlayerPane;
     }
+    if (player) {
+        player->setOutputLostListener([](const QString &name) {
+            TCGeneralReportsTab::AppendMessage(Ids::AudioOutputLost, name);
+        });
+        ApplyAudioOutputOption(*player);
+    }
     g_pPlayerPane = new TCWMPPaneContainer(std::move(player), parent);
     if (auto *dock = qobject_cast<QDockWidget *>(parent))
         dock->setWindowTitle(LoadString(Ids::MediaPlayerPaneTitle));
@@ -64,6 +85,24 @@ QWidget *CreatePlayerPane(QWidget *parent)
     if (g_pPlayerPane)
         return CreatePlayerPane(parent, nullptr);
     return CreatePlayerPane(parent, GstMediaPlayer::create(PlayerSinkDescription()));
+}
+
+bool ApplyAudioOutputOption(MediaPlayer &player)
+{
+    if (player.setAudioOutput(g_Options.m_strAudioOutput))
+        return true;
+    if (CanTellMissingOutput())
+        TCGeneralReportsTab::AppendMessage(Ids::AudioOutputMissing, MissingOutputName());
+    return false;
+}
+
+void ReportMissingAudioOutput()
+{
+    CanTellMissingOutput() = true;
+    MediaPlayer *player = g_pPlayerPane ? g_pPlayerPane->Player() : nullptr;
+    if (player && !g_Options.m_strAudioOutput.isEmpty() &&
+        player->audioOutput() != g_Options.m_strAudioOutput)
+        TCGeneralReportsTab::AppendMessage(Ids::AudioOutputMissing, MissingOutputName());
 }
 
 void SetPlayerSinkDescription(const QString &description)

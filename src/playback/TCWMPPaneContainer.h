@@ -39,5 +39,14 @@ QWidget *CreatePlayerPane(QWidget *parent);
 // Read when the player is made.
 void SetPlayerSinkDescription(const QString &description);
 QString PlayerSinkDescription();
-// The same with a given player (tests, other outputs).
+// Puts `player` on the audio output the options name ("AudioOutput"). When that output is not
+// present the player stays on the system default, a message names the output (once start-up
+// has called ReportMissingAudioOutput), and the result is false. The panes' players get it
+// when they are made.
+bool ApplyAudioOutputOption(MediaPlayer &player);
+// Start-up has opened its show: a stored output found missing so far is named now, and later
+// ones at once.
+void ReportMissingAudioOutput();
+// The same with a given player (tests, other outputs); it is put on the chosen output, and
+// an output lost later is told in the information pane.
 QWidget *CreatePlayerPane(QWidget *parent, std::unique_ptr<MediaPlayer> player);

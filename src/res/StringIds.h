@@ -116,7 +116,9 @@ constexpr int TitleEnterProperty = 309; // any other mode
 constexpr int AboutNoteLine1 = 310;     // the About box's framed note
 constexpr int AboutNoteLine2 = 311;
 // Playback's own texts, from 340 on.
-constexpr int AudioOutputFailed = 340; // "The audio output failed:", then its reason
+constexpr int AudioOutputFailed = 340;  // "The audio output failed:", then its reason
+constexpr int AudioOutputMissing = 341; // then the stored output's name
+constexpr int AudioOutputLost = 342;    // then the lost output's name
 
 // On stage: fades, the double-start guard, autosave and recovery, printed set lists.
 // Numbered from 33150 on, clear of the command ids 33101 and up whose prompts they are not.

@@ -127,6 +127,8 @@ QString LoadString(int id)
         {310, QStringLiteral("This product plays media through GStreamer")},
         {311, QStringLiteral("developed by the GStreamer project and its contributors")},
         {340, QStringLiteral("The audio output failed:")},
+        {341, QStringLiteral("Audio output missing, the system default plays:")},
+        {342, QStringLiteral("Audio output lost, the song goes on on the system default:")},
 
         // Status prompts of the playback commands
         {32772, QStringLiteral("Play Song ENTER, P, F5")},

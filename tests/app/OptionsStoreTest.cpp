@@ -227,7 +227,9 @@ TEST_F(OptionsFileTest, SaveWritesEveryKeyInOrderAndCreatesTheFolder)
                                "LiveViewShowLyrics=Yes\n"
                                "LiveViewShowNext=Yes\n"
                                "ShowSongNumberColumn=Yes\n"
-                               "ShowStatusColumn=Yes\n");
+                               "ShowStatusColumn=Yes\n"
+                               "AudioOutput=\n"
+                               "AudioOutputName=\n");
 }
 
 TEST_F(OptionsFileTest, RoundTripKeepsEveryOption)
@@ -260,6 +262,8 @@ TEST_F(OptionsFileTest, RoundTripKeepsEveryOption)
     o.m_bFadeOnStop = true;
     o.m_nStartGuardMs = 0;
     o.m_nLastSongIndex = 4;
+    o.m_strAudioOutput = "alsa_output.usb-Stage_Interface-00.analog-stereo";
+    o.m_strAudioOutputName = "Stage Interface = Analog Stereo";
     ASSERT_TRUE(SaveOptions(o, path));
     const QByteArray first = ReadBytes(path);
 
@@ -294,7 +298,8 @@ TEST_F(OptionsFileTest, RoundTripKeepsEveryOption)
          {&TCOptions::m_strValidMediaFileExtensions, &TCOptions::m_strLastMediaFileName,
           &TCOptions::m_strLastMediaFileExtSpec, &TCOptions::m_strLastGroupListName,
           &TCOptions::m_strLastPlayListName, &TCOptions::m_strLastSongName,
-          &TCOptions::m_strPlayListFontTypeName, &TCOptions::m_strLyricsFontTypeName})
+          &TCOptions::m_strPlayListFontTypeName, &TCOptions::m_strLyricsFontTypeName,
+          &TCOptions::m_strAudioOutput, &TCOptions::m_strAudioOutputName})
         EXPECT_EQ(back.*text, o.*text);
     for (int TCOptions::*number : {&TCOptions::m_nSongLatencySeconds, &TCOptions::m_nFFFRTimeStep,
                                    &TCOptions::m_nVolumeStep, &TCOptions::m_nDisableEditing,

@@ -3,11 +3,9 @@
 #include "playback/PlaybackHost.h"
 #include "playback/TCPlayback.h"
 #include "playback/TCStageSafety.h"
+#include "support/PulseServer.h"
 #include "support/TestSupport.h"
 
-#include <QDir>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <cmath>
@@ -18,7 +16,10 @@
 
 namespace {
 
-constexpr int kRate = 8000;
+using testsupport::MonitorRecorder;
+using testsupport::PulseServer;
+
+constexpr int kSongRate = 8000;
 
 class Host : public PlaybackHost
 {
@@ -39,59 +40,11 @@ public:
     MediaPlayer *player = nullptr;
 };
 
-// The server lives as long as the object; its socket is in `dir`.
-class PulseServer
-{
-public:
-    explicit PulseServer(const QString &dir) : m_socket(dir + QStringLiteral("/native"))
-    {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("HOME"), dir);
-        QDir(dir).mkpath(QStringLiteral("run"));
-        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir + QStringLiteral("/run"));
-        env.insert(QStringLiteral("PULSE_RUNTIME_PATH"), dir + QStringLiteral("/run"));
-        m_daemon.setProcessEnvironment(env);
-        m_daemon.start(QStringLiteral("pulseaudio"),
-                       {QStringLiteral("-n"), QStringLiteral("--daemonize=no"),
-                        QStringLiteral("--exit-idle-time=-1"), QStringLiteral("--use-pid-file=no"),
-                        QStringLiteral("--disable-shm=yes"),
-                        QStringLiteral("--load=module-native-protocol-unix socket=") + m_socket +
-                            QStringLiteral(" auth-anonymous=1"),
-                        QStringLiteral("--load=module-null-sink sink_name=gigdeck_fade "
-                                       "format=s16le rate=8000 channels=1")});
-    }
-    ~PulseServer()
-    {
-        m_daemon.kill();
-        m_daemon.waitForFinished(3000);
-    }
-    bool WaitReady()
-    {
-        return QTest::qWaitFor(
-            [this] {
-                QProcess ask;
-                ask.start(QStringLiteral("pactl"),
-                          {Server(), QStringLiteral("list"), QStringLiteral("short"),
-                           QStringLiteral("sinks")});
-                ask.waitForFinished(2000);
-                return ask.readAllStandardOutput().contains("gigdeck_fade");
-            },
-            10000);
-    }
-    QString Server() const { return QStringLiteral("--server=unix:") + m_socket; }
-    QString Socket() const { return m_socket; }
-
-private:
-    QString m_socket;
-    QProcess m_daemon;
-};
-
 // RMS of each 20 ms of the recording, in dB below full scale.
-QList<double> Levels(const QByteArray &raw)
+QList<double> Levels(const std::vector<qint16> &samples)
 {
-    constexpr int kWindow = kRate / 50;
-    const auto *samples = reinterpret_cast<const qint16 *>(raw.constData());
-    const qsizetype count = raw.size() / 2;
+    const int kWindow = MonitorRecorder::sampleRate() / 50;
+    const qsizetype count = qsizetype(samples.size());
     QList<double> levels;
     for (qsizetype start = 0; start + kWindow <= count; start += kWindow) {
         double sum = 0;
@@ -104,18 +57,15 @@ QList<double> Levels(const QByteArray &raw)
 
 TEST(FadeSound, FadesSmoothlyToSilenceThroughARealSoundServer)
 {
-    for (const char *tool : {"pulseaudio", "parec", "pactl"}) {
-        if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
-            GTEST_SKIP() << tool << " is not installed";
-    }
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    PulseServer server(dir.path());
-    ASSERT_TRUE(server.WaitReady()) << "the test's sound server did not start";
+    QString error;
+    PulseServer *server = PulseServer::instance(&error);
+    ASSERT_NE(server, nullptr) << qPrintable(error);
+    const QString sink = QStringLiteral("gigdeck_fade");
+    ASSERT_TRUE(server->addNullSink(sink, &error)) << qPrintable(error);
 
-    auto player = GstMediaPlayer::create(QStringLiteral("pulsesink server=unix:%1 "
-                                                        "device=gigdeck_fade")
-                                             .arg(server.Socket()));
+    auto player = GstMediaPlayer::create(PulseServer::sinkDescription(sink));
     ASSERT_NE(player, nullptr);
     player->setVolume(90);
     Host host;
@@ -125,19 +75,16 @@ TEST(FadeSound, FadesSmoothlyToSilenceThroughARealSoundServer)
     TCPlayListItem song;
     song.m_strFolder = dir.path() + QLatin1Char('/');
     song.m_strFileName = QStringLiteral("tone.wav");
-    testsupport::writeWav(dir, song.m_strFileName, 8.0, kRate);
+    testsupport::writeWav(dir, song.m_strFileName, 8.0, kSongRate);
     TCPlayList playList;
     playList.m_Songs.append(song);
     TCPlayGroups group;
     group.m_PlayLists.append(playList);
     g_Options.m_Groups.append(group);
 
-    QProcess recorder;
-    recorder.start(QStringLiteral("parec"),
-                   {server.Server(), QStringLiteral("-d"), QStringLiteral("gigdeck_fade.monitor"),
-                    QStringLiteral("--format=s16le"), QStringLiteral("--rate=8000"),
-                    QStringLiteral("--channels=1"), QStringLiteral("--raw")});
-    ASSERT_TRUE(recorder.waitForStarted(5000));
+    MonitorRecorder recorder(sink);
+    ASSERT_TRUE(recorder.start(&error)) << qPrintable(error);
+    recorder.startKeeping();
     QTest::qWait(300);
 
     TCPlayback playback(host);
@@ -149,9 +96,7 @@ TEST(FadeSound, FadesSmoothlyToSilenceThroughARealSoundServer)
     EXPECT_FALSE(playback.m_bPlaying);
     EXPECT_EQ(player->volume(), 90) << "the volume setting comes back as it was";
     QTest::qWait(600);
-    recorder.terminate();
-    recorder.waitForFinished(3000);
-    const QList<double> levels = Levels(recorder.readAllStandardOutput());
+    const QList<double> levels = Levels(recorder.kept());
     g_Options.ClearShow();
 
     // The tone's steady level, where the fade begins and where it reaches silence.

@@ -165,6 +165,23 @@ bool PulseServer::addNullSink(const QString &name, QString *error)
                  nullptr, error);
 }
 
+bool PulseServer::removeNullSink(const QString &name, QString *error)
+{
+    QString output;
+    if (!pactl({QStringLiteral("list"), QStringLiteral("short"), QStringLiteral("modules")},
+               &output, error))
+        return false;
+    for (const QString &line : output.split(u'\n', Qt::SkipEmptyParts)) {
+        const QStringList fields = line.split(u'\t');
+        if (fields.size() > 2 && fields.at(1) == QStringLiteral("module-null-sink") &&
+            fields.at(2).split(u' ').contains(QStringLiteral("sink_name=") + name))
+            return pactl({QStringLiteral("unload-module"), fields.at(0)}, nullptr, error);
+    }
+    if (error)
+        *error = QStringLiteral("no null sink named %1").arg(name);
+    return false;
+}
+
 QStringList PulseServer::sinks() const
 {
     QString output;
@@ -271,6 +288,24 @@ void MonitorRecorder::clearSpans()
     m_quietFrames = 0;
 }
 
+void MonitorRecorder::startKeeping()
+{
+    std::lock_guard lock(m_spansMutex);
+    m_kept.clear();
+    m_keeping = true;
+}
+
+std::vector<qint16> MonitorRecorder::kept() const
+{
+    std::lock_guard lock(m_spansMutex);
+    return m_kept;
+}
+
+int MonitorRecorder::sampleRate()
+{
+    return kMonitorRate;
+}
+
 int MonitorRecorder::onSample(GstElement *appsink, void *data)
 {
     auto *self = static_cast<MonitorRecorder *>(data);
@@ -306,6 +341,9 @@ int MonitorRecorder::onSample(GstElement *appsink, void *data)
         // jitter by milliseconds, the samples do not.
         {
             std::lock_guard lock(self->m_spansMutex);
+            if (self->m_keeping)
+                for (qsizetype frame = 0; frame < count / kMonitorChannels; ++frame)
+                    self->m_kept.push_back(samples[frame * kMonitorChannels]);
             for (qsizetype frame = 0; frame < count / kMonitorChannels; ++frame) {
                 bool loud = false;
                 for (int c = 0; c < kMonitorChannels; ++c)

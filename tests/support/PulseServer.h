@@ -29,6 +29,8 @@ public:
     static QString defaultSink() { return QStringLiteral("gigdeck_test"); }
     // Adds another null sink (for tests that choose between outputs); true when it exists.
     bool addNullSink(const QString &name, QString *error = nullptr);
+    // Unloads the null sink `name` (as when an interface is unplugged); true when it is gone.
+    bool removeNullSink(const QString &name, QString *error = nullptr);
     QStringList sinks() const;
     // A sink description for the player that plays into `sink`.
     static QString sinkDescription(const QString &sink = defaultSink());
@@ -83,6 +85,12 @@ public:
     std::vector<Span> spans() const;
     void clearSpans();
 
+    // Keeps every sample captured from now on (the first channel), for tests that judge the
+    // sound itself: its level, a fade's shape.
+    void startKeeping();
+    std::vector<qint16> kept() const;
+    static int sampleRate();
+
     static qint64 nowNs();
 
 private:
@@ -94,6 +102,8 @@ private:
     std::atomic<qint64> m_lastSound_ns{0};
     mutable std::mutex m_spansMutex;
     std::vector<Span> m_spans;
+    bool m_keeping = false;
+    std::vector<qint16> m_kept;
     qint64 m_quietFrames = 0; // quiet frames in a row, across capture buffers
 };
 
