@@ -112,6 +112,10 @@ int main(int argc, char **argv)
     }
     std::printf("player created in %.1f ms (GStreamer start included)\n",
                 created.nsecsElapsed() / 1e6);
+    // A moving position into fakesink is not sound: a real sound server may still be playing
+    // silence then. StageSoundBench measures starts as sound at a sink's monitor (goal 30 ms).
+    std::printf("these starts are load to moving position into fakesink, not to sound; "
+                "see StageSoundBench for key to sound at a real sink\n");
 
     for (const QString &path : files) {
         Figures warm; // the first start loads plugins; not counted
