@@ -4,6 +4,7 @@
 #include "model/TCOptions.h"
 
 #include <QFile>
+#include <QSet>
 #include <memory>
 
 namespace {
@@ -59,10 +60,38 @@ QString Difference(const QStringList &before, const QStringList &after)
     return report;
 }
 
+// The single-file layout names each song's group and playlist, and its reader puts songs of
+// one name together, ignoring case: two groups, or two playlists of one group, that share a
+// name (a group list naming one file twice) are one after a save, by the format's own rule.
+bool NamesAreDistinct(const TCOptions &show)
+{
+    QSet<QString> groups;
+    for (const TCPlayGroups &group : show.m_Groups) {
+        QSet<QString> playLists;
+        for (const TCPlayList &playList : group.m_PlayLists) {
+            if (playList.m_Songs.isEmpty())
+                continue;
+            const QString name = playList.m_strName.toCaseFolded();
+            if (playLists.contains(name))
+                return false;
+            playLists.insert(name);
+        }
+        if (playLists.isEmpty())
+            continue; // nothing of it is written as songs
+        const QString name = group.m_strName.toCaseFolded();
+        if (groups.contains(name))
+            return false;
+        groups.insert(name);
+    }
+    return true;
+}
+
 } // namespace
 
 void CheckShowRoundTrip(TCOptions &show)
 {
+    if (!NamesAreDistinct(show))
+        return;
     const QString saved = fuzzsupport::PathOf(QStringLiteral("saved.gdk"));
     QFile::remove(saved);
     QStringList lostNames;

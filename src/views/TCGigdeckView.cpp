@@ -115,6 +115,10 @@ TCGigdeckView::~TCGigdeckView()
 {
     m_pLayouter->RestoreUserWidths();
     SaveColumnWidths();
+    // The layouter watches this view's events, and the table view's own teardown sends some:
+    // it goes while the view is still whole.
+    delete m_pLayouter;
+    m_pLayouter = nullptr;
     if (g_pView == this)
         g_pView = nullptr;
 }
