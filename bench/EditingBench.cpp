@@ -86,13 +86,10 @@ TreeItemHandle SongItem(int s)
 int main(int argc, char **argv)
 {
     QTemporaryDir home;
-    if (!UseOwnHome(home))
+    if (!UseOwnOffscreenHome(home))
         return 1;
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QStandardPaths::setTestModeEnabled(true);
     QApplication application(argc, argv);
-    QCoreApplication::setOrganizationName(QStringLiteral("Corvane"));
-    QCoreApplication::setApplicationName(QStringLiteral("Gigdeck"));
+    NameTheApplication();
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 11;
 
     TCGigdeckApp::Settings settings;

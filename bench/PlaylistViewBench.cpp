@@ -179,13 +179,10 @@ int main(int argc, char **argv)
 {
     // Settings, recent files and the options file of this run stay in a home of its own.
     QTemporaryDir home;
-    if (!UseOwnHome(home))
+    if (!UseOwnOffscreenHome(home))
         return 1;
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QStandardPaths::setTestModeEnabled(true);
     QApplication application(argc, argv);
-    QCoreApplication::setOrganizationName(QStringLiteral("Corvane"));
-    QCoreApplication::setApplicationName(QStringLiteral("Gigdeck"));
+    NameTheApplication();
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 11;
     const bool viewOnly = argc > 2 && std::strcmp(argv[2], "--only=view") == 0;
 
