@@ -3,10 +3,12 @@
 // Inputs the benchmarks write for themselves: show and lyric files, and WAV tones.
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QDataStream>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -77,6 +79,24 @@ inline bool UseOwnHome(const QTemporaryDir &home)
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.path() + QStringLiteral("/.config")));
     qputenv("XDG_DATA_HOME", QFile::encodeName(home.path() + QStringLiteral("/.local/share")));
     return true;
+}
+
+// A run of the program's windows in `home` (see UseOwnHome), on the offscreen platform and with
+// Qt's test folders. Call before the QApplication is made.
+inline bool UseOwnOffscreenHome(const QTemporaryDir &home)
+{
+    if (!UseOwnHome(home))
+        return false;
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QStandardPaths::setTestModeEnabled(true);
+    return true;
+}
+
+// The names the program's settings are kept under; call once the QApplication is made.
+inline void NameTheApplication()
+{
+    QCoreApplication::setOrganizationName(QStringLiteral("Corvane"));
+    QCoreApplication::setApplicationName(QStringLiteral("Gigdeck"));
 }
 
 // The lines of a single-file show of groups x playLists x songs, every song's media file

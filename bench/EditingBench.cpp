@@ -10,6 +10,7 @@
 // usage: EditingBench [rounds]
 
 #include "BenchFiles.h"
+#include "BenchTiming.h"
 #include "app/OptionsStore.h"
 #include "app/TCEditCommands.h"
 #include "app/TCGigdeckApp.h"
@@ -35,36 +36,6 @@ constexpr int kBigPlayList = 2000;
 constexpr int kGroups = 20;
 constexpr int kPlayListsPerGroup = 20;
 constexpr int kSongsPerPlayList = 20;
-
-void Settle()
-{
-    for (int i = 0; i < 3; ++i)
-        QCoreApplication::processEvents();
-}
-
-struct Timing
-{
-    double callMs = 0;
-    double settledMs = 0;
-};
-
-Timing Measure(int rounds, const std::function<void(int)> &run)
-{
-    std::vector<double> call;
-    std::vector<double> settled;
-    for (int r = 0; r < rounds; ++r) {
-        Settle();
-        QElapsedTimer timer;
-        timer.start();
-        run(r);
-        call.push_back(timer.nsecsElapsed() / 1e6);
-        Settle();
-        settled.push_back(timer.nsecsElapsed() / 1e6);
-    }
-    std::sort(call.begin(), call.end());
-    std::sort(settled.begin(), settled.end());
-    return {call[call.size() / 2], settled[settled.size() / 2]};
-}
 
 TCPlayListItem Song(int n)
 {
@@ -115,13 +86,10 @@ TreeItemHandle SongItem(int s)
 int main(int argc, char **argv)
 {
     QTemporaryDir home;
-    if (!UseOwnHome(home))
+    if (!UseOwnOffscreenHome(home))
         return 1;
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QStandardPaths::setTestModeEnabled(true);
     QApplication application(argc, argv);
-    QCoreApplication::setOrganizationName(QStringLiteral("Corvane"));
-    QCoreApplication::setApplicationName(QStringLiteral("Gigdeck"));
+    NameTheApplication();
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 11;
 
     TCGigdeckApp::Settings settings;
@@ -142,15 +110,16 @@ int main(int argc, char **argv)
     const int total = kBigPlayList + kGroups * kPlayListsPerGroup * kSongsPerPlayList;
 
     // A song of the shown playlist, three rows down, as a drag in the visible rows does.
-    const Timing idle = Measure(rounds, [](int) {});
+    const auto none = [](int) {};
+    const Timing idle = Measure(rounds, none, [](int) {});
     const Timing songMove = Measure(
-        rounds, [](int r) { g_pViewEditing->MoveByTreeItems(SongItem(r), SongItem(r + 3)); });
-    const Timing songUndo = Measure(rounds, [&editing](int) { editing.Undo(); });
-    const Timing groupMove = Measure(rounds, [](int r) {
+        rounds, none, [](int r) { g_pViewEditing->MoveByTreeItems(SongItem(r), SongItem(r + 3)); });
+    const Timing songUndo = Measure(rounds, none, [&editing](int) { editing.Undo(); });
+    const Timing groupMove = Measure(rounds, none, [](int r) {
         g_pViewEditing->MoveByTreeItems(g_Options.m_Groups.at(1 + r % 5).m_hTreeItem,
                                         g_Options.m_Groups.at(15).m_hTreeItem);
     });
-    const Timing groupUndo = Measure(rounds, [&editing](int) { editing.Undo(); });
+    const Timing groupUndo = Measure(rounds, none, [&editing](int) { editing.Undo(); });
     const bool intact = g_Options.m_Groups.at(0).m_PlayLists.at(0).m_Songs.size() == kBigPlayList &&
                         g_pView->model()->rowCount() == kBigPlayList;
 

@@ -9,12 +9,13 @@
 // usage: HugeNamesBench
 
 #include "BenchFiles.h"
-#include "commands/CommandRouter.h"
+#include "BenchTiming.h"
 #include "app/OptionsStore.h"
 #include "app/TCGigdeckApp.h"
+#include "app/TCGigdeckDoc.h"
 #include "app/TCMainFrame.h"
 #include "app/TCPropertiesPane.h"
-#include "app/TCGigdeckDoc.h"
+#include "commands/CommandRouter.h"
 #include "model/TCOptions.h"
 #include "res/CommandTable.h"
 
@@ -27,12 +28,6 @@
 #include <memory>
 
 namespace {
-
-void Settle()
-{
-    for (int i = 0; i < 3; ++i)
-        QCoreApplication::processEvents();
-}
 
 double Timed(const std::function<void()> &run)
 {
@@ -80,13 +75,10 @@ void Bench(const char *what, const QString &show)
 int main(int argc, char **argv)
 {
     QTemporaryDir home;
-    if (!UseOwnHome(home))
+    if (!UseOwnOffscreenHome(home))
         return 1;
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QStandardPaths::setTestModeEnabled(true);
     QApplication application(argc, argv);
-    QCoreApplication::setOrganizationName(QStringLiteral("Corvane"));
-    QCoreApplication::setApplicationName(QStringLiteral("Gigdeck"));
+    NameTheApplication();
     InitDisplayDefaults();
     std::printf("HugeNamesBench (one run each)\n");
 

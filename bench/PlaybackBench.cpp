@@ -11,6 +11,7 @@
 // usage: PlaybackBench [rounds]
 
 #include "BenchFiles.h"
+#include "BenchTiming.h"
 #include "app/TCGigdeckApp.h"
 #include "app/TCGigdeckDoc.h"
 #include "model/TCOptions.h"
@@ -125,29 +126,9 @@ bool WatchSinks()
     return true;
 }
 
-// Runs the real event loop (no busy spinning) until `done`, checking every millisecond.
 bool WaitUntil(const std::function<bool()> &done, int timeoutMs = kTimeoutMs)
 {
-    if (done())
-        return true;
-    QEventLoop loop;
-    QTimer poll;
-    poll.setInterval(1);
-    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (done())
-            loop.quit();
-    });
-    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
-    poll.start();
-    loop.exec();
-    return done();
-}
-
-void Idle(int ms)
-{
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
+    return WaitFor(done, timeoutMs);
 }
 
 // A stereo 44.1 kHz, 192 kbit/s MP3 made with GStreamer's own encoder, as a ripped song is.

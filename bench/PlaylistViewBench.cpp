@@ -11,6 +11,7 @@
 // usage: PlaylistViewBench [rounds [--only=view]]
 
 #include "BenchFiles.h"
+#include "BenchTiming.h"
 #include "app/OptionsStore.h"
 #include "app/TCGigdeckApp.h"
 #include "model/TCOptions.h"
@@ -38,40 +39,6 @@ constexpr int kPlaylistSongs = 2000;
 constexpr int kGroups = 25;
 constexpr int kPlayListsPerGroup = 20;
 constexpr int kSongsPerPlayList = 20;
-
-// Layout, paint and the deferred item layouts the change set off.
-void Settle()
-{
-    for (int i = 0; i < 3; ++i)
-        QCoreApplication::processEvents();
-}
-
-struct Timing
-{
-    double callMs = 0;    // the call alone
-    double settledMs = 0; // the call and what it leaves for the event loop
-};
-
-// The medians of `rounds` runs of `run`, after `setUp` (not timed) each time.
-Timing Measure(int rounds, const std::function<void(int)> &setUp,
-               const std::function<void(int)> &run)
-{
-    std::vector<double> call;
-    std::vector<double> settled;
-    for (int r = 0; r < rounds; ++r) {
-        setUp(r);
-        Settle();
-        QElapsedTimer timer;
-        timer.start();
-        run(r);
-        call.push_back(timer.nsecsElapsed() / 1e6);
-        Settle();
-        settled.push_back(timer.nsecsElapsed() / 1e6);
-    }
-    std::sort(call.begin(), call.end());
-    std::sort(settled.begin(), settled.end());
-    return {call[call.size() / 2], settled[settled.size() / 2]};
-}
 
 TCPlayListItem Song(int n)
 {
@@ -212,13 +179,10 @@ int main(int argc, char **argv)
 {
     // Settings, recent files and the options file of this run stay in a home of its own.
     QTemporaryDir home;
-    if (!UseOwnHome(home))
+    if (!UseOwnOffscreenHome(home))
         return 1;
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QStandardPaths::setTestModeEnabled(true);
     QApplication application(argc, argv);
-    QCoreApplication::setOrganizationName(QStringLiteral("Corvane"));
-    QCoreApplication::setApplicationName(QStringLiteral("Gigdeck"));
+    NameTheApplication();
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 11;
     const bool viewOnly = argc > 2 && std::strcmp(argv[2], "--only=view") == 0;
 

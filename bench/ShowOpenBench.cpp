@@ -94,10 +94,8 @@ bool WriteShows(const QString &folder, int groups, const QString &a, const QStri
 int RunOneSize(int songs)
 {
     QTemporaryDir home;
-    if (!UseOwnHome(home))
+    if (!UseOwnOffscreenHome(home))
         return 1;
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QStandardPaths::setTestModeEnabled(true);
     const int groups = songs / kSongsPerGroup;
     const QString folder = home.path() + QStringLiteral("/show");
     const QString a = folder + QStringLiteral("/a.gdk");
@@ -111,8 +109,7 @@ int RunOneSize(int songs)
     char name[] = "ShowOpenBench";
     char *argv[] = {name, nullptr};
     QApplication application(argc, argv);
-    QCoreApplication::setOrganizationName(QStringLiteral("Corvane"));
-    QCoreApplication::setApplicationName(QStringLiteral("Gigdeck"));
+    NameTheApplication();
     const double emptyMb = ResidentMegabytes();
 
     QElapsedTimer startUp;

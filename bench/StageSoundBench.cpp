@@ -13,6 +13,7 @@
 // device monitor's device) instead of the system default.
 
 #include "BenchFiles.h"
+#include "BenchTiming.h"
 #include "app/TCGigdeckApp.h"
 #include "app/TCGigdeckDoc.h"
 #include "model/TCOptions.h"
@@ -41,26 +42,7 @@ constexpr int kTimeoutMs = 60000;
 
 bool WaitUntil(const std::function<bool()> &done, int timeoutMs = kTimeoutMs)
 {
-    if (done())
-        return true;
-    QEventLoop loop;
-    QTimer poll;
-    poll.setInterval(1);
-    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (done())
-            loop.quit();
-    });
-    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
-    poll.start();
-    loop.exec();
-    return done();
-}
-
-void Idle(int ms)
-{
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
+    return WaitFor(done, timeoutMs);
 }
 
 QString WriteShow(const QString &path, const QStringList &songs)

@@ -2,6 +2,7 @@
 
 #include "app/TCAudioOutputPage.h"
 #include "commands/CommandRouter.h"
+#include "commands/CommandTree.h"
 #include "remote/TCMidiControl.h"
 #include "remote/TCMidiPage.h"
 #include "res/CommandTable.h"
@@ -324,59 +325,29 @@ void TCCustomizeDialog::FillCommandTree()
     m_ctlCommands->clear();
     if (!m_pRouter)
         return;
-    QHash<QString, QTreeWidgetItem *> categories;
-    for (const CommandInfo &info : Commands()) {
-        // Placeholders and the time controls have no action and no keys.
-        if (!m_pRouter->Action(info.id))
-            continue;
-        QTreeWidgetItem *&category = categories[info.category];
-        if (!category) {
-            category = new QTreeWidgetItem(m_ctlCommands, {info.category});
-            category->setFlags(Qt::ItemIsEnabled);
-            QFont bold = category->font(0);
-            bold.setBold(true);
-            category->setFont(0, bold);
-            category->setFirstColumnSpanned(true);
-            category->setExpanded(true);
-        }
-        auto *item =
-            new QTreeWidgetItem(category, {info.label(), KeysText(m_pRouter->Keys(info.id))});
-        item->setData(0, kIdRole, info.id);
-        item->setToolTip(0, info.statusText);
-    }
+    CommandTree::Fill(m_ctlCommands, *m_pRouter, KeysTextOf());
 }
 
 void TCCustomizeDialog::RefreshKeyColumn()
 {
     if (!m_pRouter)
         return;
-    for (int c = 0; c < m_ctlCommands->topLevelItemCount(); ++c) {
-        QTreeWidgetItem *category = m_ctlCommands->topLevelItem(c);
-        for (int i = 0; i < category->childCount(); ++i) {
-            QTreeWidgetItem *item = category->child(i);
-            item->setText(1, KeysText(m_pRouter->Keys(item->data(0, kIdRole).toInt())));
-        }
-    }
+    CommandTree::RefreshBindings(m_ctlCommands, KeysTextOf());
+}
+
+CommandTree::BindingText TCCustomizeDialog::KeysTextOf() const
+{
+    return [this](int id) { return KeysText(m_pRouter->Keys(id)); };
 }
 
 int TCCustomizeDialog::SelectedCommand() const
 {
-    const QTreeWidgetItem *item = m_ctlCommands->currentItem();
-    return item ? item->data(0, kIdRole).toInt() : 0;
+    return CommandTree::Selected(m_ctlCommands);
 }
 
 void TCCustomizeDialog::SelectCommand(int id)
 {
-    for (int c = 0; c < m_ctlCommands->topLevelItemCount(); ++c) {
-        QTreeWidgetItem *category = m_ctlCommands->topLevelItem(c);
-        for (int i = 0; i < category->childCount(); ++i) {
-            if (category->child(i)->data(0, kIdRole).toInt() == id) {
-                m_ctlCommands->setCurrentItem(category->child(i));
-                m_ctlCommands->scrollToItem(category->child(i));
-                return;
-            }
-        }
-    }
+    CommandTree::Select(m_ctlCommands, id);
 }
 
 void TCCustomizeDialog::ShowSelectedCommand()

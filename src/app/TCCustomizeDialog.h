@@ -13,6 +13,8 @@
 // itself. SaveCustomisation/LoadCustomisation keep keys and options in the "CommandBars"
 // group of the program's settings. UI thread only.
 
+#include "commands/CommandTree.h"
+
 #include <QDialog>
 #include <QKeySequence>
 #include <functional>
@@ -76,6 +78,7 @@ private:
     void FillCommandTree();
     void ShowSelectedCommand();
     void RefreshKeyColumn();
+    CommandTree::BindingText KeysTextOf() const;
     void OnKeyEdited();
     void OnAssign();
     void OnRemove();

@@ -11,7 +11,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QEvent>
 #include <QFile>
 #include <QFileInfo>
@@ -19,7 +18,6 @@
 #include <QJsonObject>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QWidget>
 #include <algorithm>
@@ -30,14 +28,6 @@ const QString kCopyPrefix = QStringLiteral("recovery-");
 const QString kSessionPrefix = QStringLiteral("session-");
 // How often the place is looked at (and the session file rewritten when it moved).
 constexpr int kPollMs = 250;
-
-qint64 MonotonicMs()
-{
-    static QElapsedTimer clock;
-    if (!clock.isValid())
-        clock.start();
-    return clock.elapsed();
-}
 
 bool SameFile(const QString &a, const QString &b)
 {
@@ -80,18 +70,6 @@ bool LeftByCrashedRun(qint64 pid)
 qint64 PidInName(const QString &fileName, const QString &prefix)
 {
     return fileName.mid(prefix.size()).section(QLatin1Char('-'), 0, 0).toLongLong();
-}
-
-bool WriteAtomically(const QString &path, const QByteArray &bytes)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(bytes) != bytes.size() || !file.flush()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
 }
 
 QJsonObject PlaceJson(const TCShowRecovery::Place &place)
@@ -197,7 +175,7 @@ bool TCShowRecovery::Autosave()
     if (SameFile(path, m_doc.GetPathName()))
         return false; // never over the user's own file
     // A show emptied of every group is written as the empty file it now is.
-    bool written = g_Options.m_Groups.isEmpty() ? WriteAtomically(path, QByteArray())
+    bool written = g_Options.m_Groups.isEmpty() ? WriteFileAtomically(path, QByteArray())
                                                 : g_Options.WriteShowCopy(path);
     written = written && WriteMeta();
     m_nLastWriteMs = MonotonicMs();
@@ -221,7 +199,7 @@ bool TCShowRecovery::WriteMeta()
                            {"place", PlaceJson(CurrentPlace())}};
     QString metaPath = RecoveryShowPath();
     metaPath.replace(metaPath.size() - 4, 4, QStringLiteral(".json"));
-    return WriteAtomically(metaPath, QJsonDocument(meta).toJson());
+    return WriteFileAtomically(metaPath, QJsonDocument(meta).toJson());
 }
 
 void TCShowRecovery::RemoveOwnCopy()
@@ -256,7 +234,7 @@ void TCShowRecovery::WriteSession()
     const QString text = QString::fromUtf8(QJsonDocument(session).toJson());
     if (text == m_strSessionWritten)
         return;
-    if (WriteAtomically(SessionPath(), text.toUtf8()))
+    if (WriteFileAtomically(SessionPath(), text.toUtf8()))
         m_strSessionWritten = text;
 }
 

@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSaveFile>
 #include <QStandardPaths>
@@ -477,11 +478,10 @@ bool WriteUnicodeLines(const QString &path, const QStringList &lines)
 {
     if (path.isEmpty())
         return false;
-    QSaveFile file(NativePath(path));
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
     if (lines.isEmpty()) {
-        file.commit(); // callers rely on the empty file being there
+        QSaveFile file(NativePath(path));
+        if (file.open(QIODevice::WriteOnly))
+            file.commit(); // callers rely on the empty file being there
         return false;
     }
     QByteArray bytes;
@@ -492,8 +492,16 @@ bool WriteUnicodeLines(const QString &path, const QStringList &lines)
         }
         bytes.append("\r\0\n\0", 4);
     }
-    // commit() does not notice a failed final flush (a full disk), so flush first and
-    // keep the old file when that fails.
+    return WriteFileAtomically(NativePath(path), bytes);
+}
+
+bool WriteFileAtomically(const QString &path, const QByteArray &bytes)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    // commit() does not notice a failed final flush (a full disk would commit a cut
+    // file), so flush first and keep the old file when that fails.
     if (file.write(bytes) != bytes.size() || !file.flush()) {
         file.cancelWriting();
         return false;
@@ -603,6 +611,16 @@ QString FormatSeconds(int seconds)
     if (hours != 0)
         return QString::asprintf("%02d:%02d:%02d", hours, seconds % 3600 / 60, seconds % 60);
     return QString::asprintf("%02d:%02d", seconds / 60, seconds % 60);
+}
+
+qint64 MonotonicMs()
+{
+    static const QElapsedTimer clock = [] {
+        QElapsedTimer started;
+        started.start();
+        return started;
+    }();
+    return clock.elapsed();
 }
 
 int ParseTime(const QString &text)

@@ -35,6 +35,8 @@ QString ExpandFolders(QStringList &paths);
 bool ReadUnicodeLines(const QString &path, QStringList &lines);
 bool ReadAnsiLines(const QString &path, QStringList &lines);
 bool WriteUnicodeLines(const QString &path, const QStringList &lines); // atomic
+// Replaces the file at `path` by `bytes` or keeps the old one; false when it failed.
+bool WriteFileAtomically(const QString &path, const QByteArray &bytes);
 
 // Splits text into lines: CR LF, lone CR and lone LF each end a line; the last line
 // is kept when it has text. Shared by the line-file readers.
@@ -68,6 +70,8 @@ int ScanInt(QStringView text, bool *ok = nullptr);
 
 // Time texts
 QString FormatSeconds(int seconds);
+// Milliseconds on a steady clock, for measuring spans; the start is arbitrary.
+qint64 MonotonicMs();
 
 // A text cut for a widget to show: at most about `maxChars` characters, the start and the end
 // kept around an ellipsis (a file name keeps its extension). No screen shows more, and Qt

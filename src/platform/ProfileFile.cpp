@@ -2,7 +2,6 @@
 
 #include "model/TextHelpers.h"
 
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
@@ -93,16 +92,7 @@ bool ProfileFile::save() const
                                                  : QStringConverter::Flag::Default);
     const QByteArray bytes = encode(text);
 
-    QSaveFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    // QSaveFile::commit() ignores a failure of the flush it makes itself (a full disk
-    // would commit a cut file), so flush first and check.
-    if (file.write(bytes) != bytes.size() || !file.flush()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return WriteFileAtomically(m_path, bytes);
 }
 
 ProfileFile::SectionRange ProfileFile::findSection(const QString &section) const

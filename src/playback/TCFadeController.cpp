@@ -1,22 +1,9 @@
 #include "playback/TCFadeController.h"
 
+#include "model/TextHelpers.h"
 #include "platform/MediaPlayer.h"
 #include "playback/PlaybackHost.h"
 #include "playback/TCPlayback.h"
-
-#include <QElapsedTimer>
-
-namespace {
-
-qint64 MonotonicMs()
-{
-    static QElapsedTimer clock;
-    if (!clock.isValid())
-        clock.start();
-    return clock.elapsed();
-}
-
-} // namespace
 
 TCFadeController::TCFadeController(TCPlayback &playback, PlaybackHost &host, Clock clock)
     : m_playback(playback), m_host(host), m_clock(clock ? std::move(clock) : Clock(MonotonicMs))

@@ -1,20 +1,7 @@
 #include "playback/TCStartGuard.h"
 
 #include "model/TCOptions.h"
-
-#include <QElapsedTimer>
-
-namespace {
-
-qint64 MonotonicMs()
-{
-    static QElapsedTimer clock;
-    if (!clock.isValid())
-        clock.start();
-    return clock.elapsed();
-}
-
-} // namespace
+#include "model/TextHelpers.h"
 
 TCStartGuard::TCStartGuard(Clock clock) : m_clock(clock ? std::move(clock) : Clock(MonotonicMs))
 {

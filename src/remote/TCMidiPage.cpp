@@ -1,6 +1,7 @@
 #include "remote/TCMidiPage.h"
 
 #include "commands/CommandRouter.h"
+#include "commands/CommandTree.h"
 #include "remote/TCMidiControl.h"
 #include "res/CommandTable.h"
 
@@ -168,59 +169,27 @@ void TCMidiPage::FillCommandTree()
     m_ctlCommands->clear();
     if (!m_pRouter)
         return;
-    QHash<QString, QTreeWidgetItem *> categories;
-    for (const CommandInfo &info : Commands()) {
-        if (!m_pRouter->Action(info.id))
-            continue;
-        QTreeWidgetItem *&category = categories[info.category];
-        if (!category) {
-            category = new QTreeWidgetItem(m_ctlCommands, {info.category});
-            category->setFlags(Qt::ItemIsEnabled);
-            QFont bold = category->font(0);
-            bold.setBold(true);
-            category->setFont(0, bold);
-            category->setFirstColumnSpanned(true);
-            category->setExpanded(true);
-        }
-        auto *item = new QTreeWidgetItem(
-            category, {info.label(), BindingsText(m_pControl->Bindings().BindingsOf(info.id))});
-        item->setData(0, kIdRole, info.id);
-        item->setToolTip(0, info.statusText);
-    }
+    CommandTree::Fill(m_ctlCommands, *m_pRouter, BindingsTextOf());
 }
 
 void TCMidiPage::RefreshBindingColumn()
 {
-    for (int c = 0; c < m_ctlCommands->topLevelItemCount(); ++c) {
-        QTreeWidgetItem *category = m_ctlCommands->topLevelItem(c);
-        for (int i = 0; i < category->childCount(); ++i) {
-            QTreeWidgetItem *item = category->child(i);
-            item->setText(
-                1, BindingsText(m_pControl->Bindings().BindingsOf(item->data(0, kIdRole).toInt())));
-        }
-    }
+    CommandTree::RefreshBindings(m_ctlCommands, BindingsTextOf());
+}
+
+CommandTree::BindingText TCMidiPage::BindingsTextOf() const
+{
+    return [this](int id) { return BindingsText(m_pControl->Bindings().BindingsOf(id)); };
 }
 
 int TCMidiPage::SelectedCommand() const
 {
-    const QTreeWidgetItem *item = m_ctlCommands ? m_ctlCommands->currentItem() : nullptr;
-    return item ? item->data(0, kIdRole).toInt() : 0;
+    return CommandTree::Selected(m_ctlCommands);
 }
 
 void TCMidiPage::SelectCommand(int id)
 {
-    if (!m_ctlCommands)
-        return;
-    for (int c = 0; c < m_ctlCommands->topLevelItemCount(); ++c) {
-        QTreeWidgetItem *category = m_ctlCommands->topLevelItem(c);
-        for (int i = 0; i < category->childCount(); ++i) {
-            if (category->child(i)->data(0, kIdRole).toInt() == id) {
-                m_ctlCommands->setCurrentItem(category->child(i));
-                m_ctlCommands->scrollToItem(category->child(i));
-                return;
-            }
-        }
-    }
+    CommandTree::Select(m_ctlCommands, id);
 }
 
 QString TCMidiPage::MessageText() const

@@ -6,6 +6,8 @@
 // source. Without a MIDI system it says so and offers nothing else. Changes apply at once
 // through the MIDI control; the page keeps nothing itself. UI thread only.
 
+#include "commands/CommandTree.h"
+
 #include <QWidget>
 
 class CommandRouter;
@@ -38,6 +40,7 @@ public:
 private:
     void FillCommandTree();
     void RefreshBindingColumn();
+    CommandTree::BindingText BindingsTextOf() const;
     void ShowSelectedCommand();
     void FillSources();
     void OnLearned(int id, const MidiBinding &binding, int holder);

@@ -91,6 +91,23 @@ inline QString WriteShow(const QTemporaryDir &dir, const QString &name,
     return testsupport::writeFile(dir, name, testsupport::utf16le(text));
 }
 
+// A small evening show: "Rock" with "Set 1" (a to d) and "Set 2" (e, f), "Jazz" with
+// "Late" (g); every song a short WAV below `dir`/songs.
+inline QList<ShowLine> EveningLines(const QTemporaryDir &dir)
+{
+    QList<ShowLine> lines;
+    const auto add = [&](const char *g, const char *p, const char *s) {
+        const QString path = testsupport::writeWav(dir, QStringLiteral("songs/%1.wav").arg(s), 0.1);
+        lines.append({g, p, path, "03:00"});
+    };
+    for (const char *s : {"a", "b", "c", "d"})
+        add("Rock", "Set 1", s);
+    add("Rock", "Set 2", "e");
+    add("Rock", "Set 2", "f");
+    add("Jazz", "Late", "g");
+    return lines;
+}
+
 // The program as start-up makes it, without the About box.
 inline std::unique_ptr<TCGigdeckApp> StartProgram(const QString &file = QString())
 {

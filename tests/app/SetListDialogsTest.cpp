@@ -178,18 +178,7 @@ protected:
         g_Options.m_strLastMediaFileExtSpec.clear();
         app = apptest::StartProgram();
         doc = app->Document();
-        QList<apptest::ShowLine> lines;
-        const auto add = [&](const char *g, const char *p, const char *s) {
-            const QString path =
-                testsupport::writeWav(dir, QStringLiteral("songs/%1.wav").arg(s), 0.1);
-            lines.append({g, p, path, "03:00"});
-        };
-        for (const char *s : {"a", "b", "c", "d"})
-            add("Rock", "Set 1", s);
-        add("Rock", "Set 2", "e");
-        add("Rock", "Set 2", "f");
-        add("Jazz", "Late", "g");
-        show = apptest::WriteShow(dir, "Evening.gdk", lines);
+        show = apptest::WriteShow(dir, "Evening.gdk", apptest::EveningLines(dir));
         ASSERT_TRUE(app->OpenDocumentFile(show));
         ASSERT_TRUE(g_pManagerTree && g_pView);
         g_pMainFrame->resize(1200, 900);

@@ -1,6 +1,6 @@
+#include "QuietPlaybackHost.h"
 #include "model/TCOptions.h"
 #include "platform/GstMediaPlayer.h"
-#include "playback/PlaybackHost.h"
 #include "playback/TCPlayback.h"
 #include "playback/TCStageSafety.h"
 #include "support/PulseServer.h"
@@ -21,24 +21,7 @@ using testsupport::PulseServer;
 
 constexpr int kSongRate = 8000;
 
-class Host : public PlaybackHost
-{
-public:
-    MediaPlayer *Player() override { return player; }
-    void SetRowTexts(int, const TCPlayListItem &) override {}
-    void SetSongTimeCell(int, const QString &) override {}
-    void RefreshPlayMarks() override {}
-    void ShowPlaylist(int, int) override {}
-    void FocusPlaylistView() override {}
-    int GetRepeatStartTime() override { return 0; }
-    int GetRepeatEndTime() override { return 0; }
-    void SetRepeatStartTime(int) override {}
-    void SetRepeatEndTime(int) override {}
-    bool PromptText(int, const QString &, const QString &, QString &) override { return false; }
-    void SetLatencyPropertyText(const QString &) override {}
-    void MarkModified() override {}
-    MediaPlayer *player = nullptr;
-};
+using Host = QuietPlaybackHost;
 
 // RMS of each 20 ms of the recording, in dB below full scale.
 QList<double> Levels(const std::vector<qint16> &samples)

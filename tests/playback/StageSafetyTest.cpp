@@ -1,8 +1,8 @@
+#include "QuietPlaybackHost.h"
 #include "commands/CommandTarget.h"
 #include "model/TCOptions.h"
 #include "playback/FakeMediaPlayer.h"
 #include "playback/PlaybackCommands.h"
-#include "playback/PlaybackHost.h"
 #include "playback/TCPlayback.h"
 #include "playback/TCStageSafety.h"
 #include "res/CommandTable.h"
@@ -17,31 +17,19 @@
 
 namespace {
 
-class Host : public PlaybackHost
+class Host : public QuietPlaybackHost
 {
 public:
-    MediaPlayer *Player() override { return player; }
-    void SetRowTexts(int, const TCPlayListItem &) override {}
     void SetSongTimeCell(int row, const QString &text) override
     {
         timeCells.append(QStringLiteral("%1 %2").arg(row).arg(text));
     }
-    void RefreshPlayMarks() override {}
-    void ShowPlaylist(int, int) override {}
-    void FocusPlaylistView() override {}
-    int GetRepeatStartTime() override { return 0; }
-    int GetRepeatEndTime() override { return 0; }
-    void SetRepeatStartTime(int) override {}
-    void SetRepeatEndTime(int) override {}
     bool PromptText(int, const QString &, const QString &, QString &text) override
     {
         text = answer;
         return true;
     }
-    void SetLatencyPropertyText(const QString &) override {}
-    void MarkModified() override {}
 
-    MediaPlayer *player = nullptr;
     QStringList timeCells;
     QString answer;
 };
