@@ -89,6 +89,14 @@ protected:
         g_Options.m_bAutoPlayPlayList = true;
     }
 
+    QHash<int, QSize> PaneSizes() const
+    {
+        QHash<int, QSize> now;
+        for (int id :
+             {Cmd::PaneManager, Cmd::PaneProperties, Cmd::PaneMediaPlayer, Cmd::PaneInformation})
+            now.insert(id, frame->Pane(id)->size());
+        return now;
+    }
     void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
         QWidget *target = QApplication::focusWidget();
@@ -324,7 +332,9 @@ TEST_F(StageKeysTest, LeavingLiveViewRestoresTheLayoutExactly)
         Press(Qt::Key_Home);
         ASSERT_TRUE(g_Options.m_bLiveViewMode);
         Press(Qt::Key_Home);
-        QCoreApplication::processEvents();
+        // The layout comes back once the window has its own size again: on a slow machine
+        // that takes a few turns of the event loop.
+        (void)QTest::qWaitFor([&] { return PaneSizes() == sizes; }, 3000);
         for (auto it = sizes.cbegin(); it != sizes.cend(); ++it)
             EXPECT_EQ(frame->Pane(it.key())->size(), it.value()) << it.key() << " round " << round;
     }
@@ -355,7 +365,7 @@ TEST_F(StageKeysTest, LiveViewThroughARestartRestoresTheLayoutExactly)
         frame->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
         Press(Qt::Key_Home);
-        QCoreApplication::processEvents();
+        (void)QTest::qWaitFor([&] { return PaneSizes() == sizes; }, 3000);
         for (auto it = sizes.cbegin(); it != sizes.cend(); ++it)
             EXPECT_EQ(frame->Pane(it.key())->size(), it.value()) << it.key();
     }
