@@ -7,7 +7,4 @@ set -euo pipefail
 sanitize_build
 cd "$sanitize_build"
 # The sanitizers make the tests slower; the timeout says what a test may take at most.
-QT_QPA_PLATFORM=offscreen ctest --output-on-failure --timeout 600 -j "${GIGDECK_JOBS:-$(nproc)}" -E '^MidiJackTest\.'
-# RtMidi's JACK backend can crash while it closes a port that JACK's thread still reads (a
-# race inside RtMidi 5.0), so these tests, each on a JACK server of its own, get a second try.
-QT_QPA_PLATFORM=offscreen ctest --output-on-failure --timeout 600 -R '^MidiJackTest\.' --repeat until-pass:3
+QT_QPA_PLATFORM=offscreen ctest --output-on-failure --timeout 600 -j "${GIGDECK_JOBS:-$(nproc)}"

@@ -6,7 +6,6 @@
 #include <QTimer>
 #include <RtMidi.h>
 #include <algorithm>
-#include <cerrno>
 #include <jack/jack.h>
 #include <unistd.h>
 
@@ -112,100 +111,34 @@ MidiInput::~MidiInput()
 bool MidiInput::StartJack()
 {
     SilenceJack();
-    jack_status_t status;
     if (!JackServerRunning())
         return false;
-    m_pJackWatch = jack_client_open("Gigdeck-watch", JackNoStartServer, &status);
-    if (!m_pJackWatch)
-        return false;
-    jack_on_shutdown(m_pJackWatch, &MidiInput::OnJackShutdown, this);
-    jack_activate(m_pJackWatch);
-    m_pPort = MakeInput();
-    if (!m_pPort) {
-        StopJack();
-        return false;
-    }
-    OpenJackPort();
-    return true;
+    // The port is there from the start, so a patchbay can reach it too.
+    m_pJack = JackMidiPort::Open(kPortName, kPortName, &MidiInput::OnMessage,
+                                 &MidiInput::OnJackShutdown, this);
+    return m_pJack != nullptr;
 }
 
 void MidiInput::StopJack()
 {
-    m_pPort.reset();
-    if (m_pJackWatch) {
-        jack_client_close(m_pJackWatch);
-        m_pJackWatch = nullptr;
-    }
-    m_strJackPort.clear();
+    m_pJack.reset();
     m_JackConnected.clear();
 }
 
 void MidiInput::OnJackShutdown(void *self)
 {
-    // JACK's thread, the server is gone: the UI thread closes the dead clients.
+    // JACK's thread, the server is gone: the UI thread closes the dead client.
     auto *input = static_cast<MidiInput *>(self);
     QMetaObject::invokeMethod(
         input,
         [input] {
-            if (input->m_System != System::Jack || !input->m_pJackWatch)
+            if (input->m_System != System::Jack || !input->m_pJack)
                 return;
             input->StopJack();
             input->m_Sources.clear();
             emit input->sourcesChanged();
         },
         Qt::QueuedConnection);
-}
-
-void MidiInput::OpenJackPort()
-{
-    // The port is there from the start, so a patchbay can reach it too. JACK renames a client
-    // whose name is taken, so our port is the one that was not there before.
-    const QStringList before = JackInputPorts();
-    try {
-        m_pPort->openVirtualPort(kPortName);
-    } catch (const RtMidiError &) {
-    }
-    m_strJackPort.clear();
-    for (const QString &port : JackInputPorts()) {
-        if (!before.contains(port)) {
-            m_strJackPort = port;
-            break;
-        }
-    }
-}
-
-QStringList MidiInput::JackInputPorts() const
-{
-    QStringList names;
-    if (!m_pJackWatch)
-        return names;
-    const char **ports =
-        jack_get_ports(m_pJackWatch, nullptr, JACK_DEFAULT_MIDI_TYPE, JackPortIsInput);
-    const QString suffix = QLatin1Char(':') + QLatin1String(kPortName);
-    for (const char **p = ports; p && *p; ++p) {
-        const QString name = QString::fromUtf8(*p);
-        if (name.endsWith(suffix))
-            names.append(name);
-    }
-    if (ports)
-        jack_free(ports);
-    return names;
-}
-
-bool MidiInput::JackConnected(const std::string &rawName) const
-{
-    if (!m_pJackWatch || m_strJackPort.isEmpty())
-        return false;
-    jack_port_t *source = jack_port_by_name(m_pJackWatch, rawName.c_str());
-    if (!source)
-        return false;
-    const char **connections = jack_port_get_all_connections(m_pJackWatch, source);
-    bool connected = false;
-    for (const char **p = connections; p && *p && !connected; ++p)
-        connected = QString::fromUtf8(*p) == m_strJackPort;
-    if (connections)
-        jack_free(connections);
-    return connected;
 }
 
 QString MidiInput::SystemName() const
@@ -228,20 +161,23 @@ std::unique_ptr<RtMidiIn> MidiInput::MakeInput() const
         input->setErrorCallback(IgnoreRtMidiError, nullptr);
         // Sysex, clock and active sensing never bind; RtMidi drops them before the callback.
         input->ignoreTypes(true, true, true);
-        input->setCallback(&MidiInput::OnMessage, const_cast<MidiInput *>(this));
+        input->setCallback(&MidiInput::OnRtMidiMessage, const_cast<MidiInput *>(this));
         return input;
     } catch (const RtMidiError &) {
         return nullptr;
     }
 }
 
-void MidiInput::OnMessage(double, std::vector<unsigned char> *message, void *self)
+void MidiInput::OnRtMidiMessage(double, std::vector<unsigned char> *message, void *self)
 {
-    // RtMidi's thread: decode, then hand over. Nothing of the program is touched here.
-    if (!message || !self)
-        return;
-    const std::optional<MidiBinding> press =
-        MidiBinding::FromMessage(message->data(), message->size());
+    if (message)
+        OnMessage(message->data(), message->size(), self);
+}
+
+void MidiInput::OnMessage(const unsigned char *bytes, std::size_t size, void *self)
+{
+    // The MIDI system's thread: decode, then hand over. Nothing of the program is touched here.
+    const std::optional<MidiBinding> press = MidiBinding::FromMessage(bytes, size);
     if (!press)
         return;
     auto *input = static_cast<MidiInput *>(self);
@@ -261,16 +197,10 @@ QStringList MidiInput::ListSources(std::vector<std::string> *rawNames) const
             rawNames->push_back(raw);
     };
     if (m_System == System::Jack) {
-        // By name through our own client: RtMidi's numbered look-ups read past the end of
-        // JACK's list when a port goes between two of them.
-        if (!m_pJackWatch)
-            return names;
-        const char **ports =
-            jack_get_ports(m_pJackWatch, nullptr, JACK_DEFAULT_MIDI_TYPE, JackPortIsOutput);
-        for (const char **p = ports; p && *p; ++p)
-            add(*p);
-        if (ports)
-            jack_free(ports);
+        if (m_pJack) {
+            for (const QString &source : m_pJack->Sources())
+                add(source.toStdString());
+        }
         return names;
     }
     if (!m_pPort)
@@ -303,12 +233,9 @@ void MidiInput::Connect(const std::string &rawName)
 {
     if (m_System == System::Jack) {
         // JACK's input takes any number of sources on its one port.
-        if (!m_pJackWatch || m_strJackPort.isEmpty())
-            return;
-        const int result =
-            jack_connect(m_pJackWatch, rawName.c_str(), m_strJackPort.toUtf8().constData());
-        if (result == 0 || result == EEXIST)
-            m_JackConnected.append(StableName(m_System, rawName));
+        const QString source = QString::fromStdString(rawName);
+        if (m_pJack && m_pJack->ConnectFrom(source))
+            m_JackConnected.append(source);
         return;
     }
     // ALSA ports are numbered afresh on every listing; look the name up again just before
@@ -335,7 +262,7 @@ void MidiInput::CheckSources()
     if (m_System == System::None)
         return;
     // After the JACK server stopped: quietly try again until it is back.
-    if (m_System == System::Jack && !m_pJackWatch && !StartJack())
+    if (m_System == System::Jack && !m_pJack && !StartJack())
         return;
     std::vector<std::string> raw;
     const QStringList present = ListSources(&raw);
@@ -345,7 +272,7 @@ void MidiInput::CheckSources()
     m_JackConnected.clear();
     if (m_System == System::Jack) {
         for (size_t i = 0; i < raw.size(); ++i) {
-            if (JackConnected(raw[i]))
+            if (m_pJack->IsConnectedFrom(present[i]))
                 m_JackConnected.append(present[i]);
         }
     }
@@ -382,11 +309,9 @@ void MidiInput::Reconnect()
         return;
     if (m_System == System::Jack) {
         // Sources no longer wanted are let go; the port itself stays.
-        std::vector<std::string> raw;
-        ListSources(&raw);
-        for (const std::string &source : raw) {
-            if (!Wanted(StableName(m_System, source)) && JackConnected(source))
-                jack_disconnect(m_pJackWatch, source.c_str(), m_strJackPort.toUtf8().constData());
+        for (const QString &source : ListSources(nullptr)) {
+            if (!Wanted(source) && m_pJack && m_pJack->IsConnectedFrom(source))
+                m_pJack->DisconnectFrom(source);
         }
     } else {
         m_AlsaInputs.clear();

@@ -5,10 +5,15 @@
 // the source the user picked. Runs on JACK when a JACK server is up, else on the ALSA
 // sequencer when the machine has one, else there is no MIDI system and nothing is opened.
 //
-// Threads: RtMidi delivers messages on its own thread (JACK's process thread or RtMidi's ALSA
-// thread). That thread only decodes the bytes and posts the press to this object's thread
-// (queued); everything else, and every public function here, is UI thread only.
+// Threads: messages arrive on JACK's process thread or RtMidi's ALSA thread. That thread only
+// decodes the bytes and posts the press to this object's thread (queued); everything else,
+// and every public function here, is UI thread only.
+//
+// On JACK the port is Gigdeck's own client rather than RtMidi's: RtMidi unregisters its JACK
+// port while the process thread may still be reading it, which crashes now and then when an
+// input closes.
 
+#include "remote/JackMidiPort.h"
 #include "remote/MidiBinding.h"
 
 #include <QObject>
@@ -19,7 +24,6 @@
 
 class QTimer;
 class RtMidiIn;
-struct _jack_client;
 
 class MidiInput : public QObject
 {
@@ -41,7 +45,7 @@ public:
     bool IsAvailable() const { return m_System != System::None; }
     // False while the JACK server that was there at start is gone; the port is made again
     // at the first look after it is back.
-    bool IsRunning() const { return m_System != System::None && m_pPort != nullptr; }
+    bool IsRunning() const { return m_pJack != nullptr || m_pPort != nullptr; }
     System ActiveSystem() const { return m_System; }
     QString SystemName() const;
 
@@ -62,7 +66,9 @@ signals:
     void sourcesChanged();
 
 private:
-    static void OnMessage(double deltaSeconds, std::vector<unsigned char> *message, void *self);
+    static void OnRtMidiMessage(double deltaSeconds, std::vector<unsigned char> *message,
+                                void *self);
+    static void OnMessage(const unsigned char *bytes, std::size_t size, void *self);
     std::unique_ptr<RtMidiIn> MakeInput() const;
     QStringList ListSources(std::vector<std::string> *rawNames) const;
     bool Wanted(const QString &source) const;
@@ -71,22 +77,17 @@ private:
     bool StartJack();
     void StopJack();
     static void OnJackShutdown(void *self);
-    void OpenJackPort();
-    QStringList JackInputPorts() const;
-    bool JackConnected(const std::string &rawName) const;
 
     System m_System = System::None;
     QString m_strChosenSource;
     QStringList m_Sources;
-    // JACK: the one port every source is connected to. ALSA: a lister only, since an ALSA
-    // input connects to one source; each source then has its own input, all named "Gigdeck",
-    // kept by the source's full name (a device plugged in again gets new numbers).
+    // JACK: the one port every source is connected to.
+    std::unique_ptr<JackMidiPort> m_pJack;
+    QStringList m_JackConnected;
+    // ALSA: a lister only, since an ALSA input connects to one source; each source then has
+    // its own input, all named "Gigdeck", kept by the source's full name (a device plugged in
+    // again gets new numbers).
     std::unique_ptr<RtMidiIn> m_pPort;
     std::map<std::string, std::unique_ptr<RtMidiIn>> m_AlsaInputs;
-    // JACK: a client without ports that reads the connections, since RtMidi cannot tell
-    // whether a source that went and came back between two looks is still connected.
-    _jack_client *m_pJackWatch = nullptr;
-    QString m_strJackPort; // the full name of our port
-    QStringList m_JackConnected;
     QTimer *m_pCheckTimer = nullptr;
 };

@@ -7,10 +7,13 @@
 #include "remote/TCMidiPage.h"
 #include "res/CommandTable.h"
 
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTest>
+#include <atomic>
 #include <gtest/gtest.h>
+#include <thread>
 
 // Real MIDI through a real JACK server (dummy driver) started by each test: a second RtMidi
 // client sends, Gigdeck's input port receives on JACK's thread and the command runs on the UI
@@ -188,6 +191,31 @@ TEST_F(MidiJackTest, SourcesPluggedInLaterAreFoundAndOneThatDisappearsMidShowIsN
     control.Input().CheckSources();
     ASSERT_TRUE(PressUntilRuns(runs, 4, [&] { board->Send({0xC0, 3}); }));
     EXPECT_GE(target.runs.value(Cmd::NextSong), 4);
+}
+
+TEST_F(MidiJackTest, InputsClosedWhileASourceFloodsThemNeverCrash)
+{
+    // Exit, a change of system and a server restart all close the input while messages may
+    // be arriving; the port must not go while JACK's thread still reads it.
+    MidiSender board("Flood");
+    std::atomic<bool> sending{true};
+    std::jthread flood([&] {
+        while (sending) {
+            board.NoteOn(60);
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+    });
+    const auto stop = qScopeGuard([&] { sending = false; });
+    {
+        MidiInput input(MidiInput::System::Jack);
+        QSignalSpy pressed(&input, &MidiInput::pressed);
+        ASSERT_TRUE(pressed.wait(kWaitMs)) << "the flood never arrived";
+    }
+    for (int round = 0; round < 60; ++round) {
+        MidiInput input(MidiInput::System::Jack);
+        ASSERT_TRUE(input.ConnectedSources().contains(MidiSender::PortName("Flood")));
+        QTest::qWait(3 + round % 5); // closes at every point of the JACK cycle
+    }
 }
 
 TEST_F(MidiJackTest, AJackServerRestartedMidShowIsJoinedAgain)
