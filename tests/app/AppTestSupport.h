@@ -118,4 +118,21 @@ inline std::unique_ptr<TCGigdeckApp> StartProgram(const QString &file = QString(
     return app;
 }
 
+// The show's playlist names in group `g`, and its group names, comma-separated.
+inline QString PlayLists(int g)
+{
+    QStringList names;
+    for (const TCPlayList &p : g_Options.m_Groups.at(g).m_PlayLists)
+        names.append(p.m_strName);
+    return names.join(QLatin1Char(','));
+}
+
+inline QString Groups()
+{
+    QStringList names;
+    for (const TCPlayGroups &g : g_Options.m_Groups)
+        names.append(g.m_strName);
+    return names.join(QLatin1Char(','));
+}
+
 } // namespace apptest

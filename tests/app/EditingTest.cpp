@@ -31,21 +31,8 @@ QString Songs(int g, int p)
     return names.join(QLatin1Char(' '));
 }
 
-QString PlayLists(int g)
-{
-    QStringList names;
-    for (const TCPlayList &p : g_Options.m_Groups.at(g).m_PlayLists)
-        names.append(p.m_strName);
-    return names.join(QLatin1Char(','));
-}
-
-QString Groups()
-{
-    QStringList names;
-    for (const TCPlayGroups &g : g_Options.m_Groups)
-        names.append(g.m_strName);
-    return names.join(QLatin1Char(','));
-}
+using apptest::Groups;
+using apptest::PlayLists;
 
 // The labels of the tree, level by level, as "Group[Playlist(song song)]".
 QString TreeText()
