@@ -238,6 +238,7 @@ bool TCGigdeckApp::InitInstance(const QString &file)
             m_pFrame->ApplyLiveViewLook();
         }
     }
+    m_pFrame->EndStartUp();
 
     m_pFrame->setAcceptDrops(true);
     m_pRecovery->OfferRecovery(m_pFrame.get());

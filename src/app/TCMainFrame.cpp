@@ -43,6 +43,7 @@
 #include <QToolBar>
 #include <QUrl>
 #include <algorithm>
+#include <utility>
 
 TCMainFrame *g_pMainFrame = nullptr;
 std::function<QWidget *(QWidget *parent)> TCMainFrame::playerPaneFactory;
@@ -441,7 +442,7 @@ void TCMainFrame::ShowAllPanes()
 void TCMainFrame::CloseAllPanes()
 {
     if (!m_StoredLayout.isEmpty())
-        m_LayoutBeforeClose = m_StoredLayout;
+        m_LayoutBeforeClose = std::exchange(m_StoredLayout, {});
     else if (std::any_of(kPaneOrder.cbegin(), kPaneOrder.cend(),
                          [this](int id) { return IsPaneOpen(id); }))
         m_LayoutBeforeClose = saveState(kLayoutVersion);
@@ -573,9 +574,9 @@ bool TCMainFrame::RestoreNormalLayout()
         return false;
     // Start-up closes the panes again in live view before the window has its restored size;
     // the stored layout, not the one squeezed into the first size, is what live view leaves
-    // to. Once the program runs, closing the panes takes the layout as it then is.
+    // to. Once the program runs, closing the panes takes the layout as it then is. The end of
+    // start-up is told, not guessed from the event loop: a long show read lets the loop turn.
     m_StoredLayout = layout;
-    QTimer::singleShot(0, this, [this] { m_StoredLayout.clear(); });
     return true;
 }
 

@@ -62,6 +62,8 @@ public:
     void ShowAllPanes();
     void CloseAllPanes();
     void ToggleLiveViewMode();
+    // Start-up is over: from now on closing the panes keeps the layout they have then.
+    void EndStartUp() { m_StoredLayout.clear(); }
     // Full screen without bars while live view and its full-screen option are on.
     void ApplyLiveViewLook();
     LiveViewChrome &Chrome() const { return *m_pChrome; }

@@ -342,11 +342,6 @@ TEST_F(StageKeysTest, LeavingLiveViewRestoresTheLayoutExactly)
 
 TEST_F(StageKeysTest, LiveViewThroughARestartRestoresTheLayoutExactly)
 {
-#if defined(__SANITIZE_ADDRESS__) || (defined(__has_feature) && __has_feature(address_sanitizer))
-    // Ten times slower under the sanitizers, the restarted window is laid out before it has
-    // its own size and the panes come back narrower; known, and checked at normal speed.
-    GTEST_SKIP() << "layout timing differs under the sanitizers";
-#endif
     QCoreApplication::processEvents();
     QHash<int, QSize> sizes;
     for (int id :
