@@ -246,12 +246,16 @@ void TCLivePanel::paintEvent(QPaintEvent *)
         p.setPen(Q(g_Options.m_crNextSong));
         const int prefixWidth = QFontMetrics(label).horizontalAdvance(prefix);
         p.drawText(nextBand, int(Qt::AlignLeft | Qt::AlignVCenter), prefix);
-        QFont name(kDigitFace);
-        name.setPixelSize(nextBand.height() * 3 / 4);
-        p.setFont(name);
-        p.setPen(m_State.nextIsEnd ? Muted() : text);
+        // A name a little too long gets smaller type before it loses letters: the whole
+        // name reads better from the stage than a cut one.
+        const int namePixels = nextBand.height() * 3 / 4;
         const QRect rest = nextBand.adjusted(prefixWidth, 0, 0, 0);
         const QString shown = m_State.nextIsEnd ? tr("end of the set") : m_State.next;
+        QFont name = FittedFont(QFont(kDigitFace), shown, rest, namePixels);
+        if (name.pixelSize() < namePixels * 2 / 3)
+            name.setPixelSize(namePixels * 2 / 3);
+        p.setFont(name);
+        p.setPen(m_State.nextIsEnd ? Muted() : text);
         p.drawText(rest, int(Qt::AlignLeft | Qt::AlignVCenter),
                    QFontMetrics(name).elidedText(shown, Qt::ElideMiddle, rest.width()));
     }
