@@ -134,16 +134,18 @@ LyricText TextAndVoice(QStringView rest)
     return {rest, male ? 1 : duet ? 3 : 0};
 }
 
-void ApplyOffset(TCLyricSet &set)
+void ApplyOffset(QList<TCLyric> &lines, const QString &offsetTag)
 {
-    const qint64 offset = ScanInt(set.offset);
-    for (TCLyric &line : set.lines)
+    const qint64 offset = ScanInt(offsetTag);
+    for (TCLyric &line : lines)
         line.start = ClampToInt(line.start - offset);
-    for (qsizetype i = 0; i + 1 < set.lines.size(); ++i)
-        set.lines[i].end = set.lines[i + 1].start;
+    for (qsizetype i = 0; i + 1 < lines.size(); ++i)
+        lines[i].end = lines[i + 1].start;
 }
 
-void ParseLyricLine(TCLyricSet &set, QStringView line)
+// Time lines go to `lines`, their texts pointing into `line` until the set's compact copy is
+// made; tag lines set their text in `set`.
+void ParseLyricLine(TCLyricSet &set, QList<TCLyric> &lines, QStringView line)
 {
     const qsizetype close = IndexOf(line, u']');
     if (close < 0 || IndexOf(line, u'[') < 0)
@@ -159,27 +161,8 @@ void ParseLyricLine(TCLyricSet &set, QStringView line)
     TCLyric lyric;
     lyric.start = StampMs(bracket);
     lyric.kind = text.kind;
-    // Points into the text being read until KeepLineTexts gives it a home.
     lyric.text = QString::fromRawData(text.text.data(), text.text.size());
-    set.lines.append(std::move(lyric));
-}
-
-// Copies the texts of all lines into one new buffer of the set and points them there; the
-// old buffer goes only after, so texts that pointed into it are copied first.
-void KeepLineTexts(TCLyricSet &set)
-{
-    qsizetype total = 0;
-    for (const TCLyric &line : std::as_const(set.lines))
-        total += line.text.size();
-    QString store(total, Qt::Uninitialized);
-    QChar *to = store.data();
-    for (TCLyric &line : set.lines) {
-        const qsizetype size = line.text.size();
-        std::copy_n(line.text.constData(), size, to);
-        line.text = QString::fromRawData(to, size);
-        to += size;
-    }
-    set.lineTexts = std::move(store);
+    lines.append(std::move(lyric));
 }
 
 // The ".lrc" is opened once: when it opens, its read decides; only when it does not open
@@ -217,27 +200,28 @@ bool ReadLyricText(const QString &mediaPath, QString &text, bool *tooLarge)
 
 void ParseLyricLines(TCLyricSet &set, const QStringList &lines)
 {
-    set.lines.reserve(set.lines.size() + lines.size());
+    QList<TCLyric> parsed = set.lines.toList();
+    parsed.reserve(parsed.size() + lines.size());
     for (const QString &line : lines)
-        ParseLyricLine(set, line);
-    KeepLineTexts(set);
+        ParseLyricLine(set, parsed, line);
+    set.lines = TCLyricLines(parsed);
 }
 
 bool LoadLyrics(TCLyricSet &set, const QString &mediaPath, bool *tooLarge)
 {
     set.lines.clear();
-    set.lineTexts.clear();
     if (tooLarge)
         *tooLarge = false;
     QString text;
     if (!ReadLyricText(mediaPath, text, tooLarge))
         return false;
     const QList<QStringView> lines = SplitLineViews(text);
-    set.lines.reserve(lines.size());
+    QList<TCLyric> parsed;
+    parsed.reserve(lines.size());
     for (QStringView line : lines)
-        ParseLyricLine(set, line);
-    KeepLineTexts(set);
-    ApplyOffset(set);
+        ParseLyricLine(set, parsed, line);
+    ApplyOffset(parsed, set.offset);
+    set.lines = TCLyricLines(parsed);
     return true;
 }
 
@@ -245,16 +229,12 @@ int GetLyricWindow(const TCLyricSet &set, int timeMs, int count, QList<TCLyric> 
 {
     out.clear();
     for (qsizetype k = 0; k < set.lines.size(); ++k) {
-        const TCLyric &line = set.lines[k];
-        if (line.start > timeMs || timeMs >= line.end)
+        if (set.lines.LineStart(k) > timeMs || timeMs >= set.lines.LineEnd(k))
             continue;
         const qsizetype last =
             std::min<qsizetype>(set.lines.size(), k + qsizetype(std::max(count, 1)));
-        for (qsizetype i = k; i < last; ++i) {
-            out.append(set.lines[i]);
-            // Its own copy: the set's buffer may go before the window does.
-            out.last().text = QString(set.lines[i].text.constData(), set.lines[i].text.size());
-        }
+        for (qsizetype i = k; i < last; ++i)
+            out.append(set.lines.at(i));
         return int(k);
     }
     return -1;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "lyrics/TCLyric.h"
+#include "lyrics/TCLyricLines.h"
 
 #include <QList>
 #include <QString>
@@ -8,23 +8,16 @@
 // The lyrics of one song: its timed lines and its nine tag texts.
 struct TCLyricSet
 {
-    QList<TCLyric> lines; // in file order
-    QString artist;       // "ar:"
-    QString album;        // "al:"
-    QString title;        // "ti:"
-    QString songAuthor;   // "au:"
-    QString length;       // "length:"
-    QString lyricWriter;  // "by:"
-    QString editor;       // "re:"
-    QString version;      // "ve:"
-    QString offset;       // "offset:"
-    // The characters of the line texts read from a file, in one piece: a show holds hundreds
-    // of thousands of lines, and one allocation each would cost more than the texts. Those
-    // lines' texts point into it (QString::fromRawData); copies of the set share it, so the
-    // texts stay valid while any copy lives. A line copied out of every set must get a
-    // text of its own (GetLyricWindow does).
-    QString lineTexts;
-
+    TCLyricLines lines;  // in file order
+    QString artist;      // "ar:"
+    QString album;       // "al:"
+    QString title;       // "ti:"
+    QString songAuthor;  // "au:"
+    QString length;      // "length:"
+    QString lyricWriter; // "by:"
+    QString editor;      // "re:"
+    QString version;     // "ve:"
+    QString offset;      // "offset:"
     // Compares what was read, not how it is held.
     bool operator==(const TCLyricSet &o) const
     {

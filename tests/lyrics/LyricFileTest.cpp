@@ -196,19 +196,20 @@ TEST_F(LoadLyricsTest, OffsetMovesEveryLineEarlierAndChainsTheEnds)
     ASSERT_TRUE(LoadLyrics(set, media()));
     EXPECT_EQ(set.artist, "Band");
     EXPECT_EQ(set.offset, "500");
-    EXPECT_EQ(set.lines, QList<TCLyric>({Line(9500, "one", 0, 19500), Line(19500, "two", 0, 29500),
-                                         Line(29500, "three")})); // unterminated last line kept
+    EXPECT_EQ(set.lines.toList(),
+              QList<TCLyric>({Line(9500, "one", 0, 19500), Line(19500, "two", 0, 29500),
+                              Line(29500, "three")})); // unterminated last line kept
 }
 
 TEST_F(LoadLyricsTest, NegativeOffsetDelaysAndUnreadableOffsetIsZero)
 {
     lrc("[offset:-250]\n[00:01.00]a\n[00:02.00]b\n");
     ASSERT_TRUE(LoadLyrics(set, media()));
-    EXPECT_EQ(set.lines, QList<TCLyric>({Line(1250, "a", 0, 2250), Line(2250, "b")}));
+    EXPECT_EQ(set.lines.toList(), QList<TCLyric>({Line(1250, "a", 0, 2250), Line(2250, "b")}));
 
     lrc("[offset:soon]\r[00:01.00]a\r");
     ASSERT_TRUE(LoadLyrics(set, media()));
-    EXPECT_EQ(set.lines, QList<TCLyric>({Line(1000, "a")}));
+    EXPECT_EQ(set.lines.toList(), QList<TCLyric>({Line(1000, "a")}));
 }
 
 TEST_F(LoadLyricsTest, LrcTextIsUtf8OrWindows1252)
@@ -216,12 +217,12 @@ TEST_F(LoadLyricsTest, LrcTextIsUtf8OrWindows1252)
     lrc("\xEF\xBB\xBF[ti:Caf\xC3\xA9]\r\n[00:01.00]\xE2\x99\xAB la\r\n");
     ASSERT_TRUE(LoadLyrics(set, media()));
     EXPECT_EQ(set.title, u"Caf\u00e9"_s);
-    EXPECT_EQ(set.lines, QList<TCLyric>({Line(1000, u"\u266b la"_s)}));
+    EXPECT_EQ(set.lines.toList(), QList<TCLyric>({Line(1000, u"\u266b la"_s)}));
 
     lrc("[ti:Caf\xE9]\r\n[00:01.00]\x93quoted\x94\r\n");
     ASSERT_TRUE(LoadLyrics(set, media()));
     EXPECT_EQ(set.title, u"Caf\u00e9"_s);
-    EXPECT_EQ(set.lines, QList<TCLyric>({Line(1000, u"\u201cquoted\u201d"_s)}));
+    EXPECT_EQ(set.lines.toList(), QList<TCLyric>({Line(1000, u"\u201cquoted\u201d"_s)}));
 }
 
 TEST_F(LoadLyricsTest, LrcxIsUtf16WhenThereIsNoLrc)
@@ -230,7 +231,8 @@ TEST_F(LoadLyricsTest, LrcxIsUtf16WhenThereIsNoLrc)
          utf16le(u"[ar:\u00c5sa]\r\n[00:01.50]F: \u266b\r[00:02.00]x"_s));
     ASSERT_TRUE(LoadLyrics(set, media()));
     EXPECT_EQ(set.artist, u"\u00c5sa"_s);
-    EXPECT_EQ(set.lines, QList<TCLyric>({Line(1500, u"F: \u266b"_s, 2, 2000), Line(2000, "x")}));
+    EXPECT_EQ(set.lines.toList(),
+              QList<TCLyric>({Line(1500, u"F: \u266b"_s, 2, 2000), Line(2000, "x")}));
 }
 
 TEST_F(LoadLyricsTest, LrcWinsOverLrcx)
@@ -238,7 +240,7 @@ TEST_F(LoadLyricsTest, LrcWinsOverLrcx)
     lrc("[00:01.00]from lrc\r\n");
     lrcx(utf16le("[00:01.00]from lrcx\r\n"));
     ASSERT_TRUE(LoadLyrics(set, media()));
-    EXPECT_EQ(set.lines, QList<TCLyric>({Line(1000, "from lrc")}));
+    EXPECT_EQ(set.lines.toList(), QList<TCLyric>({Line(1000, "from lrc")}));
 }
 
 TEST_F(LoadLyricsTest, MissingAndEmptyFiles)
@@ -259,7 +261,7 @@ TEST_F(LoadLyricsTest, ReloadReplacesLinesButKeepsTagTexts)
     ASSERT_TRUE(LoadLyrics(set, media()));
     EXPECT_EQ(set.album, "Second");
     EXPECT_EQ(set.version, "2");
-    EXPECT_EQ(set.lines, QList<TCLyric>({Line(5000, "b")}));
+    EXPECT_EQ(set.lines.toList(), QList<TCLyric>({Line(5000, "b")}));
 
     QFile::remove(dir.filePath("song.lrc"));
     EXPECT_FALSE(LoadLyrics(set, media()));
@@ -286,19 +288,19 @@ TEST_F(LoadLyricsTest, LineTextsOutliveTheSetTheyCameFrom)
     ASSERT_EQ(GetLyricWindow(*loaded, 1500, 2, window), 0);
     loaded.reset();
     const QStringList filler(64, QString(20, u'x')); // likely reuses the freed memory
-    for (const QList<TCLyric> &lines : {copy.lines, window}) {
+    for (const QList<TCLyric> &lines : {copy.lines.toList(), window}) {
         ASSERT_GE(lines.size(), 2);
         EXPECT_EQ(lines[0].text, "first line");
         EXPECT_EQ(lines[1].text, "second line");
     }
-    EXPECT_EQ(copy.lines.value(2).text, "added");
+    EXPECT_EQ(copy.lines.toList().value(2).text, "added");
 }
 
 TEST_F(LoadLyricsTest, MediaPathWithoutExtensionAndWithBackslashes)
 {
     writeFile(dir, "Set 1/take.lrc", "[00:03.00]c\r\n");
     ASSERT_TRUE(LoadLyrics(set, dir.path() + R"(\Set 1\take)"));
-    EXPECT_EQ(set.lines, QList<TCLyric>({Line(3000, "c")}));
+    EXPECT_EQ(set.lines.toList(), QList<TCLyric>({Line(3000, "c")}));
 }
 
 } // namespace

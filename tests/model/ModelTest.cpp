@@ -182,10 +182,11 @@ TEST(RecordCopy, IsDeepAndIndependent)
     EXPECT_EQ(copy.m_Songs.at(0).m_hTreeItem, Item(7));
 
     copy.m_Songs[0].m_strStatus = "Not found";
-    copy.m_Songs[0].m_Lyrics.lines[0].text = "changed";
+    copy.m_Songs[0].m_Lyrics.lines.append(TCLyric{"added", 2000, 3000, 0});
     copy.m_Songs.removeLast();
     EXPECT_EQ(source.m_Songs.size(), 2);
     EXPECT_EQ(source.m_Songs.at(0).m_strStatus, "Found");
+    EXPECT_EQ(source.m_Songs.at(0).m_Lyrics.lines.size(), 1);
     EXPECT_EQ(source.m_Songs.at(0).m_Lyrics.lines.at(0).text, "la la");
 
     // Assignment takes exactly the source's length.
