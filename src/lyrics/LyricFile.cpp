@@ -5,27 +5,28 @@
 #include <QLatin1StringView>
 #include <algorithm>
 #include <limits>
+#include <optional>
 
 namespace {
 
 struct TagMarker
 {
     QLatin1StringView marker;
-    QString TCLyricSet::*field; // null: consumed, value not kept
+    std::optional<TCLyricTag> tag; // none: consumed, value not kept
 };
 
-// In the order they are tried. "id:" has no field: its value must not end up as the artist.
+// In the order they are tried. "id:" has no tag: its value must not end up as the artist.
 const TagMarker kTagMarkers[] = {
-    {QLatin1StringView("id:"), nullptr},
-    {QLatin1StringView("ti:"), &TCLyricSet::title},
-    {QLatin1StringView("ar:"), &TCLyricSet::artist},
-    {QLatin1StringView("al:"), &TCLyricSet::album},
-    {QLatin1StringView("by:"), &TCLyricSet::lyricWriter},
-    {QLatin1StringView("au:"), &TCLyricSet::songAuthor},
-    {QLatin1StringView("re:"), &TCLyricSet::editor},
-    {QLatin1StringView("ve:"), &TCLyricSet::version},
-    {QLatin1StringView("length:"), &TCLyricSet::length},
-    {QLatin1StringView("offset:"), &TCLyricSet::offset},
+    {QLatin1StringView("id:"), std::nullopt},
+    {QLatin1StringView("ti:"), TCLyricTag::Title},
+    {QLatin1StringView("ar:"), TCLyricTag::Artist},
+    {QLatin1StringView("al:"), TCLyricTag::Album},
+    {QLatin1StringView("by:"), TCLyricTag::LyricWriter},
+    {QLatin1StringView("au:"), TCLyricTag::SongAuthor},
+    {QLatin1StringView("re:"), TCLyricTag::Editor},
+    {QLatin1StringView("ve:"), TCLyricTag::Version},
+    {QLatin1StringView("length:"), TCLyricTag::Length},
+    {QLatin1StringView("offset:"), TCLyricTag::Offset},
 };
 
 // Every marker ends in a lower-case letter and a colon; a time stamp holds none, so most
@@ -153,8 +154,8 @@ void ParseLyricLine(TCLyricSet &set, QList<TCLyric> &lines, QStringView line)
     // The first character is dropped whatever it is: it is expected to be "[".
     const QStringView bracket = line.sliced(1, std::max<qsizetype>(0, close - 1));
     if (const TagMarker *tag = FindTagMarker(bracket)) {
-        if (tag->field)
-            set.*(tag->field) = bracket.sliced(tag->marker.size()).toString();
+        if (tag->tag)
+            set.SetTag(*tag->tag, bracket.sliced(tag->marker.size()));
         return;
     }
     const LyricText text = TextAndVoice(line.sliced(close + 1));
@@ -220,7 +221,7 @@ bool LoadLyrics(TCLyricSet &set, const QString &mediaPath, bool *tooLarge)
     parsed.reserve(lines.size());
     for (QStringView line : lines)
         ParseLyricLine(set, parsed, line);
-    ApplyOffset(parsed, set.offset);
+    ApplyOffset(parsed, set.offset());
     set.lines = TCLyricLines(parsed);
     return true;
 }

@@ -81,7 +81,7 @@ TEST(LyricGrammar, LinesWithoutBothBracketsAreIgnored)
 struct TagCase
 {
     QString line;
-    QString TCLyricSet::*field;
+    TCLyricTag tag;
     QString value;
 };
 
@@ -94,32 +94,32 @@ TEST_P(TagLineTest, SetsOneField)
     const TagCase &c = GetParam();
     const TCLyricSet set = Parse({c.line});
     TCLyricSet expected;
-    expected.*(c.field) = c.value;
+    expected.SetTag(c.tag, c.value);
     EXPECT_EQ(set, expected) << c.line.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Lyrics, TagLineTest,
-    ::testing::Values(TagCase{"[ar:Some Band]", &TCLyricSet::artist, "Some Band"},
-                      TagCase{"[al:Album]", &TCLyricSet::album, "Album"},
-                      TagCase{"[ti: Title ]", &TCLyricSet::title, " Title "},
-                      TagCase{"[au:Writer]", &TCLyricSet::songAuthor, "Writer"},
-                      TagCase{"[length:03:45]", &TCLyricSet::length, "03:45"},
-                      TagCase{"[by:Me]rest ignored", &TCLyricSet::lyricWriter, "Me"},
-                      TagCase{"[re:Editor]", &TCLyricSet::editor, "Editor"},
-                      TagCase{"[ve:1.0]", &TCLyricSet::version, "1.0"},
-                      TagCase{"[offset:500]", &TCLyricSet::offset, "500"},
+    ::testing::Values(TagCase{"[ar:Some Band]", TCLyricTag::Artist, "Some Band"},
+                      TagCase{"[al:Album]", TCLyricTag::Album, "Album"},
+                      TagCase{"[ti: Title ]", TCLyricTag::Title, " Title "},
+                      TagCase{"[au:Writer]", TCLyricTag::SongAuthor, "Writer"},
+                      TagCase{"[length:03:45]", TCLyricTag::Length, "03:45"},
+                      TagCase{"[by:Me]rest ignored", TCLyricTag::LyricWriter, "Me"},
+                      TagCase{"[re:Editor]", TCLyricTag::Editor, "Editor"},
+                      TagCase{"[ve:1.0]", TCLyricTag::Version, "1.0"},
+                      TagCase{"[offset:500]", TCLyricTag::Offset, "500"},
                       // The marker that opens the bracket wins over one found inside it.
-                      TagCase{"[ar:Mr. Kid: live]", &TCLyricSet::artist, "Mr. Kid: live"},
-                      TagCase{"[ti:Guitar: solo]", &TCLyricSet::title, "Guitar: solo"},
+                      TagCase{"[ar:Mr. Kid: live]", TCLyricTag::Artist, "Mr. Kid: live"},
+                      TagCase{"[ti:Guitar: solo]", TCLyricTag::Title, "Guitar: solo"},
                       // Otherwise a marker anywhere counts; the text drops the first 3 units.
-                      TagCase{"[xar:foo]", &TCLyricSet::artist, ":foo"},
-                      TagCase{"[ar:]", &TCLyricSet::artist, ""}));
+                      TagCase{"[xar:foo]", TCLyricTag::Artist, ":foo"},
+                      TagCase{"[ar:]", TCLyricTag::Artist, ""}));
 
 TEST(LyricGrammar, IdTagIsConsumedAndKeptOutOfTheArtist)
 {
     const TCLyricSet set = Parse({"[id:abc123]", "[ar:Band]", "[id:zzz]"});
-    EXPECT_EQ(set.artist, "Band");
+    EXPECT_EQ(set.artist(), "Band");
     EXPECT_TRUE(set.lines.isEmpty());
     EXPECT_EQ(Parse({"[id:abc]"}), TCLyricSet());
 }
@@ -127,7 +127,7 @@ TEST(LyricGrammar, IdTagIsConsumedAndKeptOutOfTheArtist)
 TEST(LyricGrammar, LaterTagReplacesEarlierAndMarkersAreCaseSensitive)
 {
     const TCLyricSet set = Parse({"[ar:One]", "[ar:Two]", "[AR:Three]"});
-    EXPECT_EQ(set.artist, "Two");
+    EXPECT_EQ(set.artist(), "Two");
     ASSERT_EQ(set.lines.size(), 1); // "[AR:...]" is no tag: a time line at 0
     EXPECT_EQ(set.lines[0].start, 0);
 }
@@ -194,8 +194,8 @@ TEST_F(LoadLyricsTest, OffsetMovesEveryLineEarlierAndChainsTheEnds)
 {
     lrc("[ar:Band]\r\n[offset:500]\r\n[00:10.00]one\r\n\r\n[00:20.00]two\r\n[00:30.00]three");
     ASSERT_TRUE(LoadLyrics(set, media()));
-    EXPECT_EQ(set.artist, "Band");
-    EXPECT_EQ(set.offset, "500");
+    EXPECT_EQ(set.artist(), "Band");
+    EXPECT_EQ(set.offset(), "500");
     EXPECT_EQ(set.lines.toList(),
               QList<TCLyric>({Line(9500, "one", 0, 19500), Line(19500, "two", 0, 29500),
                               Line(29500, "three")})); // unterminated last line kept
@@ -216,12 +216,12 @@ TEST_F(LoadLyricsTest, LrcTextIsUtf8OrWindows1252)
 {
     lrc("\xEF\xBB\xBF[ti:Caf\xC3\xA9]\r\n[00:01.00]\xE2\x99\xAB la\r\n");
     ASSERT_TRUE(LoadLyrics(set, media()));
-    EXPECT_EQ(set.title, u"Caf\u00e9"_s);
+    EXPECT_EQ(set.title(), u"Caf\u00e9"_s);
     EXPECT_EQ(set.lines.toList(), QList<TCLyric>({Line(1000, u"\u266b la"_s)}));
 
     lrc("[ti:Caf\xE9]\r\n[00:01.00]\x93quoted\x94\r\n");
     ASSERT_TRUE(LoadLyrics(set, media()));
-    EXPECT_EQ(set.title, u"Caf\u00e9"_s);
+    EXPECT_EQ(set.title(), u"Caf\u00e9"_s);
     EXPECT_EQ(set.lines.toList(), QList<TCLyric>({Line(1000, u"\u201cquoted\u201d"_s)}));
 }
 
@@ -230,7 +230,7 @@ TEST_F(LoadLyricsTest, LrcxIsUtf16WhenThereIsNoLrc)
     lrcx(QByteArray("\xFF\xFE", 2) +
          utf16le(u"[ar:\u00c5sa]\r\n[00:01.50]F: \u266b\r[00:02.00]x"_s));
     ASSERT_TRUE(LoadLyrics(set, media()));
-    EXPECT_EQ(set.artist, u"\u00c5sa"_s);
+    EXPECT_EQ(set.artist(), u"\u00c5sa"_s);
     EXPECT_EQ(set.lines.toList(),
               QList<TCLyric>({Line(1500, u"F: \u266b"_s, 2, 2000), Line(2000, "x")}));
 }
@@ -259,14 +259,14 @@ TEST_F(LoadLyricsTest, ReloadReplacesLinesButKeepsTagTexts)
     ASSERT_TRUE(LoadLyrics(set, media()));
     lrc("[al:Second]\r\n[00:05.00]b\r\n");
     ASSERT_TRUE(LoadLyrics(set, media()));
-    EXPECT_EQ(set.album, "Second");
-    EXPECT_EQ(set.version, "2");
+    EXPECT_EQ(set.album(), "Second");
+    EXPECT_EQ(set.version(), "2");
     EXPECT_EQ(set.lines.toList(), QList<TCLyric>({Line(5000, "b")}));
 
     QFile::remove(dir.filePath("song.lrc"));
     EXPECT_FALSE(LoadLyrics(set, media()));
     EXPECT_TRUE(set.lines.isEmpty());
-    EXPECT_EQ(set.album, "Second");
+    EXPECT_EQ(set.album(), "Second");
 }
 
 // The line texts of a loaded set share one buffer; copies of the set, lines added later and

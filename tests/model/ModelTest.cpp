@@ -168,7 +168,7 @@ TEST(RecordCopy, IsDeepAndIndependent)
     TCPlayListItem song = Song("a.mp3", "03:21", Item(7));
     song.m_strStatus = "Found";
     song.m_Lyrics.lines.append(TCLyric{"la la", 1000, 2000, 0});
-    song.m_Lyrics.title = "Title";
+    song.m_Lyrics.SetTag(TCLyricTag::Title, u"Title");
     TCPlayList source = PlayList("Set", {song, Song("b.mp3")}, Item(3));
     source.m_nCurrentSong = 1;
 
