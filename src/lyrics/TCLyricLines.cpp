@@ -78,7 +78,8 @@ void TCLyricLines::AppendRecord(const TCLyric &line)
         m_Text.append(line.text.toUtf8());
         break;
     case Encoding::Utf16:
-        m_Text.append(reinterpret_cast<const char *>(line.text.utf16()), 2 * line.text.size());
+        // constData(), not utf16(): that would copy a text that points into the file read.
+        m_Text.append(reinterpret_cast<const char *>(line.text.constData()), 2 * line.text.size());
         break;
     }
     // A lyric file is at most 64 MB, so its texts stay below these limits even as UTF-8.
