@@ -24,11 +24,11 @@ QString KindName(int kind)
 QJsonObject LyricTags(const TCLyricSet &lyrics)
 {
     return QJsonObject{
-        {"artist", lyrics.artist}, {"album", lyrics.album},
-        {"title", lyrics.title},   {"songAuthor", lyrics.songAuthor},
-        {"length", lyrics.length}, {"lyricWriter", lyrics.lyricWriter},
-        {"editor", lyrics.editor}, {"version", lyrics.version},
-        {"offset", lyrics.offset},
+        {"artist", lyrics.artist()}, {"album", lyrics.album()},
+        {"title", lyrics.title()},   {"songAuthor", lyrics.songAuthor()},
+        {"length", lyrics.length()}, {"lyricWriter", lyrics.lyricWriter()},
+        {"editor", lyrics.editor()}, {"version", lyrics.version()},
+        {"offset", lyrics.offset()},
     };
 }
 

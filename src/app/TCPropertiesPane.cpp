@@ -304,15 +304,15 @@ void RefreshLyricsInfo()
     if (!o.IsValidSongIndex(s))
         return;
     const TCLyricSet &lyrics = o.CurrentPlayList()->m_Songs.at(s).m_Lyrics;
-    SetValue(o.m_pItemArtist, lyrics.artist);
-    SetValue(o.m_pItemAlbum, lyrics.album);
-    SetValue(o.m_pItemTitle, lyrics.title);
-    SetValue(o.m_pItemSongCreator, lyrics.songAuthor);
-    SetValue(o.m_pItemLyricLength, lyrics.length);
-    SetValue(o.m_pItemLyricWriter, lyrics.lyricWriter);
-    SetValue(o.m_pItemEditor, lyrics.editor);
-    SetValue(o.m_pItemVersion, lyrics.version);
-    SetValue(o.m_pItemLyricDelay, lyrics.offset);
+    SetValue(o.m_pItemArtist, lyrics.artist());
+    SetValue(o.m_pItemAlbum, lyrics.album());
+    SetValue(o.m_pItemTitle, lyrics.title());
+    SetValue(o.m_pItemSongCreator, lyrics.songAuthor());
+    SetValue(o.m_pItemLyricLength, lyrics.length());
+    SetValue(o.m_pItemLyricWriter, lyrics.lyricWriter());
+    SetValue(o.m_pItemEditor, lyrics.editor());
+    SetValue(o.m_pItemVersion, lyrics.version());
+    SetValue(o.m_pItemLyricDelay, lyrics.offset());
 }
 
 void SetLatencyText(const QString &text)

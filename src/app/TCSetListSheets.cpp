@@ -183,7 +183,7 @@ void PaintLyricSheet(QPainter &painter, Pages &pages, int g, int p, int s)
 
     const QString title =
         QStringLiteral("%1. %2").arg(s + 1).arg(TCSetListSheets::SongTitle(g, p, s));
-    QString byline = song.m_Lyrics.artist;
+    QString byline = song.m_Lyrics.artist();
     if (!song.m_strSongTime.isEmpty())
         byline += (byline.isEmpty() ? QString() : QStringLiteral("  -  ")) + song.m_strSongTime;
 
@@ -262,7 +262,7 @@ QString TCSetListSheets::SongTitle(int group, int playList, int song)
 {
     const TCPlayListItem &item =
         g_Options.m_Groups.at(group).m_PlayLists.at(playList).m_Songs.at(song);
-    const QString title = item.m_Lyrics.title.trimmed();
+    const QString title = item.m_Lyrics.title().trimmed();
     return title.isEmpty() ? StripExtension(item.m_strFileName) : title;
 }
 

@@ -5,27 +5,28 @@
 #include <QLatin1StringView>
 #include <algorithm>
 #include <limits>
+#include <optional>
 
 namespace {
 
 struct TagMarker
 {
     QLatin1StringView marker;
-    QString TCLyricSet::*field; // null: consumed, value not kept
+    std::optional<TCLyricTag> tag; // none: consumed, value not kept
 };
 
-// In the order they are tried. "id:" has no field: its value must not end up as the artist.
+// In the order they are tried. "id:" has no tag: its value must not end up as the artist.
 const TagMarker kTagMarkers[] = {
-    {QLatin1StringView("id:"), nullptr},
-    {QLatin1StringView("ti:"), &TCLyricSet::title},
-    {QLatin1StringView("ar:"), &TCLyricSet::artist},
-    {QLatin1StringView("al:"), &TCLyricSet::album},
-    {QLatin1StringView("by:"), &TCLyricSet::lyricWriter},
-    {QLatin1StringView("au:"), &TCLyricSet::songAuthor},
-    {QLatin1StringView("re:"), &TCLyricSet::editor},
-    {QLatin1StringView("ve:"), &TCLyricSet::version},
-    {QLatin1StringView("length:"), &TCLyricSet::length},
-    {QLatin1StringView("offset:"), &TCLyricSet::offset},
+    {QLatin1StringView("id:"), std::nullopt},
+    {QLatin1StringView("ti:"), TCLyricTag::Title},
+    {QLatin1StringView("ar:"), TCLyricTag::Artist},
+    {QLatin1StringView("al:"), TCLyricTag::Album},
+    {QLatin1StringView("by:"), TCLyricTag::LyricWriter},
+    {QLatin1StringView("au:"), TCLyricTag::SongAuthor},
+    {QLatin1StringView("re:"), TCLyricTag::Editor},
+    {QLatin1StringView("ve:"), TCLyricTag::Version},
+    {QLatin1StringView("length:"), TCLyricTag::Length},
+    {QLatin1StringView("offset:"), TCLyricTag::Offset},
 };
 
 // Every marker ends in a lower-case letter and a colon; a time stamp holds none, so most
@@ -134,16 +135,18 @@ LyricText TextAndVoice(QStringView rest)
     return {rest, male ? 1 : duet ? 3 : 0};
 }
 
-void ApplyOffset(TCLyricSet &set)
+void ApplyOffset(QList<TCLyric> &lines, const QString &offsetTag)
 {
-    const qint64 offset = ScanInt(set.offset);
-    for (TCLyric &line : set.lines)
+    const qint64 offset = ScanInt(offsetTag);
+    for (TCLyric &line : lines)
         line.start = ClampToInt(line.start - offset);
-    for (qsizetype i = 0; i + 1 < set.lines.size(); ++i)
-        set.lines[i].end = set.lines[i + 1].start;
+    for (qsizetype i = 0; i + 1 < lines.size(); ++i)
+        lines[i].end = lines[i + 1].start;
 }
 
-void ParseLyricLine(TCLyricSet &set, QStringView line)
+// Time lines go to `lines`, their texts pointing into `line` until the set's compact copy is
+// made; tag lines set their text in `set`.
+void ParseLyricLine(TCLyricSet &set, QList<TCLyric> &lines, QStringView line)
 {
     const qsizetype close = IndexOf(line, u']');
     if (close < 0 || IndexOf(line, u'[') < 0)
@@ -151,35 +154,16 @@ void ParseLyricLine(TCLyricSet &set, QStringView line)
     // The first character is dropped whatever it is: it is expected to be "[".
     const QStringView bracket = line.sliced(1, std::max<qsizetype>(0, close - 1));
     if (const TagMarker *tag = FindTagMarker(bracket)) {
-        if (tag->field)
-            set.*(tag->field) = bracket.sliced(tag->marker.size()).toString();
+        if (tag->tag)
+            set.SetTag(*tag->tag, bracket.sliced(tag->marker.size()));
         return;
     }
     const LyricText text = TextAndVoice(line.sliced(close + 1));
     TCLyric lyric;
     lyric.start = StampMs(bracket);
     lyric.kind = text.kind;
-    // Points into the text being read until KeepLineTexts gives it a home.
     lyric.text = QString::fromRawData(text.text.data(), text.text.size());
-    set.lines.append(std::move(lyric));
-}
-
-// Copies the texts of all lines into one new buffer of the set and points them there; the
-// old buffer goes only after, so texts that pointed into it are copied first.
-void KeepLineTexts(TCLyricSet &set)
-{
-    qsizetype total = 0;
-    for (const TCLyric &line : std::as_const(set.lines))
-        total += line.text.size();
-    QString store(total, Qt::Uninitialized);
-    QChar *to = store.data();
-    for (TCLyric &line : set.lines) {
-        const qsizetype size = line.text.size();
-        std::copy_n(line.text.constData(), size, to);
-        line.text = QString::fromRawData(to, size);
-        to += size;
-    }
-    set.lineTexts = std::move(store);
+    lines.append(std::move(lyric));
 }
 
 // The ".lrc" is opened once: when it opens, its read decides; only when it does not open
@@ -217,27 +201,28 @@ bool ReadLyricText(const QString &mediaPath, QString &text, bool *tooLarge)
 
 void ParseLyricLines(TCLyricSet &set, const QStringList &lines)
 {
-    set.lines.reserve(set.lines.size() + lines.size());
+    QList<TCLyric> parsed = set.lines.toList();
+    parsed.reserve(parsed.size() + lines.size());
     for (const QString &line : lines)
-        ParseLyricLine(set, line);
-    KeepLineTexts(set);
+        ParseLyricLine(set, parsed, line);
+    set.lines = TCLyricLines(parsed);
 }
 
 bool LoadLyrics(TCLyricSet &set, const QString &mediaPath, bool *tooLarge)
 {
     set.lines.clear();
-    set.lineTexts.clear();
     if (tooLarge)
         *tooLarge = false;
     QString text;
     if (!ReadLyricText(mediaPath, text, tooLarge))
         return false;
     const QList<QStringView> lines = SplitLineViews(text);
-    set.lines.reserve(lines.size());
+    QList<TCLyric> parsed;
+    parsed.reserve(lines.size());
     for (QStringView line : lines)
-        ParseLyricLine(set, line);
-    KeepLineTexts(set);
-    ApplyOffset(set);
+        ParseLyricLine(set, parsed, line);
+    ApplyOffset(parsed, set.offset());
+    set.lines = TCLyricLines(parsed);
     return true;
 }
 
@@ -245,16 +230,12 @@ int GetLyricWindow(const TCLyricSet &set, int timeMs, int count, QList<TCLyric> 
 {
     out.clear();
     for (qsizetype k = 0; k < set.lines.size(); ++k) {
-        const TCLyric &line = set.lines[k];
-        if (line.start > timeMs || timeMs >= line.end)
+        if (set.lines.LineStart(k) > timeMs || timeMs >= set.lines.LineEnd(k))
             continue;
         const qsizetype last =
             std::min<qsizetype>(set.lines.size(), k + qsizetype(std::max(count, 1)));
-        for (qsizetype i = k; i < last; ++i) {
-            out.append(set.lines[i]);
-            // Its own copy: the set's buffer may go before the window does.
-            out.last().text = QString(set.lines[i].text.constData(), set.lines[i].text.size());
-        }
+        for (qsizetype i = k; i < last; ++i)
+            out.append(set.lines.at(i));
         return int(k);
     }
     return -1;

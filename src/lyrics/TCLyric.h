@@ -3,7 +3,8 @@
 #include <QString>
 
 // One timed lyric line, copied by value.
-struct TCLyric {
+struct TCLyric
+{
     static constexpr int kOpenEnd = 268435455; // 2^28 - 1: the line has no end
 
     QString text;       // as in the file after the time stamp, voice marker included

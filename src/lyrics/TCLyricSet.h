@@ -1,35 +1,49 @@
 #pragma once
 
-#include "lyrics/TCLyric.h"
+#include "lyrics/TCLyricLines.h"
 
-#include <QList>
 #include <QString>
+#include <QStringView>
+
+enum class TCLyricTag : quint8 {
+    Artist,      // "ar:"
+    Album,       // "al:"
+    Title,       // "ti:"
+    SongAuthor,  // "au:"
+    Length,      // "length:"
+    LyricWriter, // "by:"
+    Editor,      // "re:"
+    Version,     // "ve:"
+    Offset,      // "offset:"
+};
 
 // The lyrics of one song: its timed lines and its nine tag texts.
-struct TCLyricSet
+class TCLyricSet
 {
-    QList<TCLyric> lines; // in file order
-    QString artist;       // "ar:"
-    QString album;        // "al:"
-    QString title;        // "ti:"
-    QString songAuthor;   // "au:"
-    QString length;       // "length:"
-    QString lyricWriter;  // "by:"
-    QString editor;       // "re:"
-    QString version;      // "ve:"
-    QString offset;       // "offset:"
-    // The characters of the line texts read from a file, in one piece: a show holds hundreds
-    // of thousands of lines, and one allocation each would cost more than the texts. Those
-    // lines' texts point into it (QString::fromRawData); copies of the set share it, so the
-    // texts stay valid while any copy lives. A line copied out of every set must get a
-    // text of its own (GetLyricWindow does).
-    QString lineTexts;
+public:
+    TCLyricLines lines; // in file order
+
+    // Empty when the file did not set it.
+    QString Tag(TCLyricTag tag) const;
+    void SetTag(TCLyricTag tag, QStringView text);
+
+    QString artist() const { return Tag(TCLyricTag::Artist); }
+    QString album() const { return Tag(TCLyricTag::Album); }
+    QString title() const { return Tag(TCLyricTag::Title); }
+    QString songAuthor() const { return Tag(TCLyricTag::SongAuthor); }
+    QString length() const { return Tag(TCLyricTag::Length); }
+    QString lyricWriter() const { return Tag(TCLyricTag::LyricWriter); }
+    QString editor() const { return Tag(TCLyricTag::Editor); }
+    QString version() const { return Tag(TCLyricTag::Version); }
+    QString offset() const { return Tag(TCLyricTag::Offset); }
 
     // Compares what was read, not how it is held.
-    bool operator==(const TCLyricSet &o) const
-    {
-        return lines == o.lines && artist == o.artist && album == o.album && title == o.title &&
-               songAuthor == o.songAuthor && length == o.length && lyricWriter == o.lyricWriter &&
-               editor == o.editor && version == o.version && offset == o.offset;
-    }
+    bool operator==(const TCLyricSet &o) const { return lines == o.lines && m_Tags == o.m_Tags; }
+
+private:
+    // The tags that have a text, in one buffer: every song of a show has a set, and nine
+    // strings each would cost more than most sets' tags. Each entry is the tag's number, its
+    // size in two units, then its text; entries go in tag order, so equal tags are equal
+    // buffers.
+    QString m_Tags;
 };

@@ -224,7 +224,15 @@ public:
 
     void ReadSongLine(const QString &line);
     void ReadGroupListLine(const QString &line);
-    void CheckSongs() { CheckSongsAndLyrics(m_show, m_toCheck); }
+    void CheckSongs()
+    {
+        // The songs came one at a time, and a list that grew keeps room for as many again.
+        for (TCPlayGroups &group : m_show.m_Groups) {
+            for (TCPlayList &playList : group.m_PlayLists)
+                playList.m_Songs.squeeze();
+        }
+        CheckSongsAndLyrics(m_show, m_toCheck);
+    }
 
 private:
     int GroupFor(QStringView name);

@@ -1,7 +1,7 @@
 #include "remote/MprisService.h"
 
-#include "commands/CommandRouter.h"
 #include "app/TCGigdeckDoc.h"
+#include "commands/CommandRouter.h"
 #include "model/TCOptions.h"
 #include "model/TextHelpers.h"
 #include "playback/PlayerOperations.h"
@@ -259,13 +259,13 @@ QVariantMap MprisService::Metadata() const
     if (!track.song)
         return metadata;
     const TCLyricSet &tags = track.song->m_Lyrics;
-    const QString title = tags.title.trimmed();
+    const QString title = tags.title().trimmed();
     metadata.insert(QStringLiteral("xesam:title"),
                     title.isEmpty() ? track.song->m_strFileName : title);
-    if (!tags.artist.trimmed().isEmpty())
-        metadata.insert(QStringLiteral("xesam:artist"), QStringList{tags.artist.trimmed()});
-    if (!tags.album.trimmed().isEmpty())
-        metadata.insert(QStringLiteral("xesam:album"), tags.album.trimmed());
+    if (!tags.artist().trimmed().isEmpty())
+        metadata.insert(QStringLiteral("xesam:artist"), QStringList{tags.artist().trimmed()});
+    if (!tags.album().trimmed().isEmpty())
+        metadata.insert(QStringLiteral("xesam:album"), tags.album().trimmed());
     if (const qlonglong length = TrackLengthUs(track); length > 0)
         metadata.insert(QStringLiteral("mpris:length"), length);
     const QString path =

@@ -53,9 +53,10 @@ TEST(DemoShowTest, TheGeneratedShowOpensWithItsSongsAndLyrics)
                 if (song.m_Lyrics.lines.isEmpty())
                     continue;
                 ++withLyrics;
-                EXPECT_FALSE(song.m_Lyrics.title.isEmpty());
+                EXPECT_FALSE(song.m_Lyrics.title().isEmpty());
                 // Every line is sung before the song ends.
-                EXPECT_LT(song.m_Lyrics.lines.last().start, Seconds(song.m_strSongTime) * 1000);
+                EXPECT_LT(song.m_Lyrics.lines.LineStart(song.m_Lyrics.lines.size() - 1),
+                          Seconds(song.m_strSongTime) * 1000);
                 for (const TCLyric &line : song.m_Lyrics.lines)
                     voices.insert(line.kind);
             }

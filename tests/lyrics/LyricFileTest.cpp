@@ -81,7 +81,7 @@ TEST(LyricGrammar, LinesWithoutBothBracketsAreIgnored)
 struct TagCase
 {
     QString line;
-    QString TCLyricSet::*field;
+    TCLyricTag tag;
     QString value;
 };
 
@@ -94,32 +94,32 @@ TEST_P(TagLineTest, SetsOneField)
     const TagCase &c = GetParam();
     const TCLyricSet set = Parse({c.line});
     TCLyricSet expected;
-    expected.*(c.field) = c.value;
+    expected.SetTag(c.tag, c.value);
     EXPECT_EQ(set, expected) << c.line.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Lyrics, TagLineTest,
-    ::testing::Values(TagCase{"[ar:Some Band]", &TCLyricSet::artist, "Some Band"},
-                      TagCase{"[al:Album]", &TCLyricSet::album, "Album"},
-                      TagCase{"[ti: Title ]", &TCLyricSet::title, " Title "},
-                      TagCase{"[au:Writer]", &TCLyricSet::songAuthor, "Writer"},
-                      TagCase{"[length:03:45]", &TCLyricSet::length, "03:45"},
-                      TagCase{"[by:Me]rest ignored", &TCLyricSet::lyricWriter, "Me"},
-                      TagCase{"[re:Editor]", &TCLyricSet::editor, "Editor"},
-                      TagCase{"[ve:1.0]", &TCLyricSet::version, "1.0"},
-                      TagCase{"[offset:500]", &TCLyricSet::offset, "500"},
+    ::testing::Values(TagCase{"[ar:Some Band]", TCLyricTag::Artist, "Some Band"},
+                      TagCase{"[al:Album]", TCLyricTag::Album, "Album"},
+                      TagCase{"[ti: Title ]", TCLyricTag::Title, " Title "},
+                      TagCase{"[au:Writer]", TCLyricTag::SongAuthor, "Writer"},
+                      TagCase{"[length:03:45]", TCLyricTag::Length, "03:45"},
+                      TagCase{"[by:Me]rest ignored", TCLyricTag::LyricWriter, "Me"},
+                      TagCase{"[re:Editor]", TCLyricTag::Editor, "Editor"},
+                      TagCase{"[ve:1.0]", TCLyricTag::Version, "1.0"},
+                      TagCase{"[offset:500]", TCLyricTag::Offset, "500"},
                       // The marker that opens the bracket wins over one found inside it.
-                      TagCase{"[ar:Mr. Kid: live]", &TCLyricSet::artist, "Mr. Kid: live"},
-                      TagCase{"[ti:Guitar: solo]", &TCLyricSet::title, "Guitar: solo"},
+                      TagCase{"[ar:Mr. Kid: live]", TCLyricTag::Artist, "Mr. Kid: live"},
+                      TagCase{"[ti:Guitar: solo]", TCLyricTag::Title, "Guitar: solo"},
                       // Otherwise a marker anywhere counts; the text drops the first 3 units.
-                      TagCase{"[xar:foo]", &TCLyricSet::artist, ":foo"},
-                      TagCase{"[ar:]", &TCLyricSet::artist, ""}));
+                      TagCase{"[xar:foo]", TCLyricTag::Artist, ":foo"},
+                      TagCase{"[ar:]", TCLyricTag::Artist, ""}));
 
 TEST(LyricGrammar, IdTagIsConsumedAndKeptOutOfTheArtist)
 {
     const TCLyricSet set = Parse({"[id:abc123]", "[ar:Band]", "[id:zzz]"});
-    EXPECT_EQ(set.artist, "Band");
+    EXPECT_EQ(set.artist(), "Band");
     EXPECT_TRUE(set.lines.isEmpty());
     EXPECT_EQ(Parse({"[id:abc]"}), TCLyricSet());
 }
@@ -127,7 +127,7 @@ TEST(LyricGrammar, IdTagIsConsumedAndKeptOutOfTheArtist)
 TEST(LyricGrammar, LaterTagReplacesEarlierAndMarkersAreCaseSensitive)
 {
     const TCLyricSet set = Parse({"[ar:One]", "[ar:Two]", "[AR:Three]"});
-    EXPECT_EQ(set.artist, "Two");
+    EXPECT_EQ(set.artist(), "Two");
     ASSERT_EQ(set.lines.size(), 1); // "[AR:...]" is no tag: a time line at 0
     EXPECT_EQ(set.lines[0].start, 0);
 }
@@ -194,34 +194,35 @@ TEST_F(LoadLyricsTest, OffsetMovesEveryLineEarlierAndChainsTheEnds)
 {
     lrc("[ar:Band]\r\n[offset:500]\r\n[00:10.00]one\r\n\r\n[00:20.00]two\r\n[00:30.00]three");
     ASSERT_TRUE(LoadLyrics(set, media()));
-    EXPECT_EQ(set.artist, "Band");
-    EXPECT_EQ(set.offset, "500");
-    EXPECT_EQ(set.lines, QList<TCLyric>({Line(9500, "one", 0, 19500), Line(19500, "two", 0, 29500),
-                                         Line(29500, "three")})); // unterminated last line kept
+    EXPECT_EQ(set.artist(), "Band");
+    EXPECT_EQ(set.offset(), "500");
+    EXPECT_EQ(set.lines.toList(),
+              QList<TCLyric>({Line(9500, "one", 0, 19500), Line(19500, "two", 0, 29500),
+                              Line(29500, "three")})); // unterminated last line kept
 }
 
 TEST_F(LoadLyricsTest, NegativeOffsetDelaysAndUnreadableOffsetIsZero)
 {
     lrc("[offset:-250]\n[00:01.00]a\n[00:02.00]b\n");
     ASSERT_TRUE(LoadLyrics(set, media()));
-    EXPECT_EQ(set.lines, QList<TCLyric>({Line(1250, "a", 0, 2250), Line(2250, "b")}));
+    EXPECT_EQ(set.lines.toList(), QList<TCLyric>({Line(1250, "a", 0, 2250), Line(2250, "b")}));
 
     lrc("[offset:soon]\r[00:01.00]a\r");
     ASSERT_TRUE(LoadLyrics(set, media()));
-    EXPECT_EQ(set.lines, QList<TCLyric>({Line(1000, "a")}));
+    EXPECT_EQ(set.lines.toList(), QList<TCLyric>({Line(1000, "a")}));
 }
 
 TEST_F(LoadLyricsTest, LrcTextIsUtf8OrWindows1252)
 {
     lrc("\xEF\xBB\xBF[ti:Caf\xC3\xA9]\r\n[00:01.00]\xE2\x99\xAB la\r\n");
     ASSERT_TRUE(LoadLyrics(set, media()));
-    EXPECT_EQ(set.title, u"Caf\u00e9"_s);
-    EXPECT_EQ(set.lines, QList<TCLyric>({Line(1000, u"\u266b la"_s)}));
+    EXPECT_EQ(set.title(), u"Caf\u00e9"_s);
+    EXPECT_EQ(set.lines.toList(), QList<TCLyric>({Line(1000, u"\u266b la"_s)}));
 
     lrc("[ti:Caf\xE9]\r\n[00:01.00]\x93quoted\x94\r\n");
     ASSERT_TRUE(LoadLyrics(set, media()));
-    EXPECT_EQ(set.title, u"Caf\u00e9"_s);
-    EXPECT_EQ(set.lines, QList<TCLyric>({Line(1000, u"\u201cquoted\u201d"_s)}));
+    EXPECT_EQ(set.title(), u"Caf\u00e9"_s);
+    EXPECT_EQ(set.lines.toList(), QList<TCLyric>({Line(1000, u"\u201cquoted\u201d"_s)}));
 }
 
 TEST_F(LoadLyricsTest, LrcxIsUtf16WhenThereIsNoLrc)
@@ -229,8 +230,9 @@ TEST_F(LoadLyricsTest, LrcxIsUtf16WhenThereIsNoLrc)
     lrcx(QByteArray("\xFF\xFE", 2) +
          utf16le(u"[ar:\u00c5sa]\r\n[00:01.50]F: \u266b\r[00:02.00]x"_s));
     ASSERT_TRUE(LoadLyrics(set, media()));
-    EXPECT_EQ(set.artist, u"\u00c5sa"_s);
-    EXPECT_EQ(set.lines, QList<TCLyric>({Line(1500, u"F: \u266b"_s, 2, 2000), Line(2000, "x")}));
+    EXPECT_EQ(set.artist(), u"\u00c5sa"_s);
+    EXPECT_EQ(set.lines.toList(),
+              QList<TCLyric>({Line(1500, u"F: \u266b"_s, 2, 2000), Line(2000, "x")}));
 }
 
 TEST_F(LoadLyricsTest, LrcWinsOverLrcx)
@@ -238,7 +240,7 @@ TEST_F(LoadLyricsTest, LrcWinsOverLrcx)
     lrc("[00:01.00]from lrc\r\n");
     lrcx(utf16le("[00:01.00]from lrcx\r\n"));
     ASSERT_TRUE(LoadLyrics(set, media()));
-    EXPECT_EQ(set.lines, QList<TCLyric>({Line(1000, "from lrc")}));
+    EXPECT_EQ(set.lines.toList(), QList<TCLyric>({Line(1000, "from lrc")}));
 }
 
 TEST_F(LoadLyricsTest, MissingAndEmptyFiles)
@@ -257,14 +259,14 @@ TEST_F(LoadLyricsTest, ReloadReplacesLinesButKeepsTagTexts)
     ASSERT_TRUE(LoadLyrics(set, media()));
     lrc("[al:Second]\r\n[00:05.00]b\r\n");
     ASSERT_TRUE(LoadLyrics(set, media()));
-    EXPECT_EQ(set.album, "Second");
-    EXPECT_EQ(set.version, "2");
-    EXPECT_EQ(set.lines, QList<TCLyric>({Line(5000, "b")}));
+    EXPECT_EQ(set.album(), "Second");
+    EXPECT_EQ(set.version(), "2");
+    EXPECT_EQ(set.lines.toList(), QList<TCLyric>({Line(5000, "b")}));
 
     QFile::remove(dir.filePath("song.lrc"));
     EXPECT_FALSE(LoadLyrics(set, media()));
     EXPECT_TRUE(set.lines.isEmpty());
-    EXPECT_EQ(set.album, "Second");
+    EXPECT_EQ(set.album(), "Second");
 }
 
 // The line texts of a loaded set share one buffer; copies of the set, lines added later and
@@ -286,19 +288,19 @@ TEST_F(LoadLyricsTest, LineTextsOutliveTheSetTheyCameFrom)
     ASSERT_EQ(GetLyricWindow(*loaded, 1500, 2, window), 0);
     loaded.reset();
     const QStringList filler(64, QString(20, u'x')); // likely reuses the freed memory
-    for (const QList<TCLyric> &lines : {copy.lines, window}) {
+    for (const QList<TCLyric> &lines : {copy.lines.toList(), window}) {
         ASSERT_GE(lines.size(), 2);
         EXPECT_EQ(lines[0].text, "first line");
         EXPECT_EQ(lines[1].text, "second line");
     }
-    EXPECT_EQ(copy.lines.value(2).text, "added");
+    EXPECT_EQ(copy.lines.toList().value(2).text, "added");
 }
 
 TEST_F(LoadLyricsTest, MediaPathWithoutExtensionAndWithBackslashes)
 {
     writeFile(dir, "Set 1/take.lrc", "[00:03.00]c\r\n");
     ASSERT_TRUE(LoadLyrics(set, dir.path() + R"(\Set 1\take)"));
-    EXPECT_EQ(set.lines, QList<TCLyric>({Line(3000, "c")}));
+    EXPECT_EQ(set.lines.toList(), QList<TCLyric>({Line(3000, "c")}));
 }
 
 } // namespace

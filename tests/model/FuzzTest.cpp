@@ -220,7 +220,7 @@ TEST(Fuzz, LyricFilesOfAnyBytesLoadIntoAChainOfLines)
 
         TCLyricSet set;
         ASSERT_TRUE(LoadLyrics(set, media));
-        const QList<TCLyric> &lines = set.lines;
+        const QList<TCLyric> lines = set.lines.toList();
         for (qsizetype i = 0; i < lines.size(); ++i) {
             SCOPED_TRACE(i);
             const TCLyric &line = lines[i];

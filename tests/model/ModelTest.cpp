@@ -168,7 +168,7 @@ TEST(RecordCopy, IsDeepAndIndependent)
     TCPlayListItem song = Song("a.mp3", "03:21", Item(7));
     song.m_strStatus = "Found";
     song.m_Lyrics.lines.append(TCLyric{"la la", 1000, 2000, 0});
-    song.m_Lyrics.title = "Title";
+    song.m_Lyrics.SetTag(TCLyricTag::Title, u"Title");
     TCPlayList source = PlayList("Set", {song, Song("b.mp3")}, Item(3));
     source.m_nCurrentSong = 1;
 
@@ -182,10 +182,11 @@ TEST(RecordCopy, IsDeepAndIndependent)
     EXPECT_EQ(copy.m_Songs.at(0).m_hTreeItem, Item(7));
 
     copy.m_Songs[0].m_strStatus = "Not found";
-    copy.m_Songs[0].m_Lyrics.lines[0].text = "changed";
+    copy.m_Songs[0].m_Lyrics.lines.append(TCLyric{"added", 2000, 3000, 0});
     copy.m_Songs.removeLast();
     EXPECT_EQ(source.m_Songs.size(), 2);
     EXPECT_EQ(source.m_Songs.at(0).m_strStatus, "Found");
+    EXPECT_EQ(source.m_Songs.at(0).m_Lyrics.lines.size(), 1);
     EXPECT_EQ(source.m_Songs.at(0).m_Lyrics.lines.at(0).text, "la la");
 
     // Assignment takes exactly the source's length.

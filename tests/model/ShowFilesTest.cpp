@@ -100,7 +100,7 @@ TEST_F(ShowFilesTest, SongsCarryTheLyricsBesideTheirFiles)
     const QString show = writeFile(dir, "s.gdk", Lines({"\"G\" \"P\" \"" + song + "\" 00:10"}));
     ASSERT_TRUE(g_Options.LoadShowFile(show));
     const TCLyricSet &lyrics = g_Options.m_Groups[0].m_PlayLists[0].m_Songs[0].m_Lyrics;
-    EXPECT_EQ(lyrics.artist, "Band");
+    EXPECT_EQ(lyrics.artist(), "Band");
     ASSERT_EQ(lyrics.lines.size(), 1);
     EXPECT_EQ(lyrics.lines[0].text, "Hello");
 }
@@ -130,7 +130,7 @@ TEST_F(ShowFilesTest, LargeShowGivesEverySongItsOwnStatusAndLyrics)
         if (i % 2 == 0) {
             ASSERT_EQ(song.m_Lyrics.lines.size(), 1) << i;
             EXPECT_EQ(song.m_Lyrics.lines[0].text, QStringLiteral("line %1").arg(i));
-            EXPECT_EQ(song.m_Lyrics.title, QStringLiteral("T%1").arg(i));
+            EXPECT_EQ(song.m_Lyrics.title(), QStringLiteral("T%1").arg(i));
         } else {
             EXPECT_TRUE(song.m_Lyrics.lines.isEmpty()) << i;
         }

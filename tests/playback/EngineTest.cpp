@@ -791,7 +791,7 @@ protected:
     {
         PlaybackTest::SetUp();
         MakeShow({{{{"Song.wav", 30.0}}}});
-        QList<TCLyric> &lines = SongAt(0, 0, 0).m_Lyrics.lines;
+        TCLyricLines &lines = SongAt(0, 0, 0).m_Lyrics.lines;
         lines.append({QStringLiteral("M:first"), 2500, 5000, 1});
         lines.append({QStringLiteral("F:second"), 5000, 8000, 2});
         lines.append({QStringLiteral("third"), 8000, TCLyric::kOpenEnd, 0});
@@ -844,7 +844,9 @@ TEST_F(LyricDisplayTest, VoiceColoursFollowWhiteOnBlack)
     g_Options.m_crText = Rgb(1, 2, 3);
     g_Options.m_nNumberLyricLines = 1;
     for (const Case &c : cases) {
-        SongAt(0, 0, 0).m_Lyrics.lines[0].kind = c.kind;
+        QList<TCLyric> lines = SongAt(0, 0, 0).m_Lyrics.lines.toList();
+        lines[0].kind = c.kind;
+        SongAt(0, 0, 0).m_Lyrics.lines = lines;
         g_Options.m_bWhiteOnBlack = c.whiteOnBlack;
         playback.m_nLastLyricIndex = -1;
         playback.UpdateLyricDisplay(3);
