@@ -14,6 +14,7 @@
 #include <QThread>
 #include <QThreadPool>
 #include <algorithm>
+#include <atomic>
 #include <utility>
 #include <vector>
 
@@ -185,6 +186,7 @@ void CheckSongsAndLyrics(TCOptions &show, const QList<SongToCheck> &songs)
         }
     };
     constexpr qsizetype kSongsPerWorker = 256;
+    constexpr qsizetype kSongsPerRun = 64;
     const qsizetype cores = qMax(1, QThread::idealThreadCount());
     const int workers = int(qBound(qsizetype(1), songs.size() / kSongsPerWorker, cores));
     if (workers == 1) {
@@ -192,13 +194,17 @@ void CheckSongsAndLyrics(TCOptions &show, const QList<SongToCheck> &songs)
         reportTooLarge();
         return;
     }
+    // The workers take the songs in small runs as they get to them, so that a worker the
+    // system holds up leaves its share to the others instead of keeping them all waiting.
+    std::atomic<qsizetype> next = 0;
+    const auto work = [&] {
+        for (qsizetype first; (first = next.fetch_add(kSongsPerRun)) < songs.size();)
+            check(first, qMin(songs.size(), first + kSongsPerRun));
+    };
     QThreadPool pool;
     pool.setMaxThreadCount(workers);
-    const qsizetype chunk = (songs.size() + workers - 1) / workers;
-    for (qsizetype first = 0; first < songs.size(); first += chunk) {
-        const qsizetype last = qMin(songs.size(), first + chunk);
-        pool.start([&check, first, last] { check(first, last); });
-    }
+    for (int w = 0; w < workers; ++w)
+        pool.start(work);
     pool.waitForDone();
     reportTooLarge();
 }
