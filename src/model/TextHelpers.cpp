@@ -178,12 +178,10 @@ QString ChangeExtension(const QString &path, const QString &extension)
 
 namespace {
 
-// Opens without blocking (a FIFO with no writer would wait for good) and keeps only
-// regular files; -1 otherwise. `size` receives the file's size.
 // The path as open(2) takes it, as QFile::encodeName(NativePath(path)) gives it, in `buffer`
-// when it fits: a show opens thousands of files, and a heap copy of each name is most of
-// what the call costs beside the kernel's own work. Lone surrogates take the slow road, whose
-// replacement characters are the library's choice. Returns the terminated name.
+// when it fits: a show opens thousands of files, and two heap copies of each name add up.
+// Lone surrogates take the slow road, whose replacement characters are the library's choice.
+// Returns the terminated name.
 const char *EncodedPath(const QString &path, char *buffer, qsizetype capacity, QByteArray &slow)
 {
     const char16_t *p = reinterpret_cast<const char16_t *>(path.utf16());
@@ -220,6 +218,8 @@ const char *EncodedPath(const QString &path, char *buffer, qsizetype capacity, Q
     return slow.constData();
 }
 
+// Opens without blocking (a FIFO with no writer would wait for good) and keeps only
+// regular files; -1 otherwise. `size` receives the file's size.
 int OpenRegularFile(const QString &path, qint64 &size)
 {
     if (path.isEmpty())
