@@ -178,8 +178,10 @@ public:
 
     void Add(int group, int playList, int song, QString path)
     {
-        if (!m_pFilling)
+        if (!m_pFilling) {
             m_pFilling = std::make_unique<Run>();
+            m_pFilling->songs.reserve(kSongsPerRun);
+        }
         Song &added = m_pFilling->songs.emplace_back();
         added.group = group;
         added.playList = playList;
