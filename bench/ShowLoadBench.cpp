@@ -22,6 +22,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <fcntl.h>
 #include <functional>
@@ -76,7 +77,10 @@ int LoadShow(const QString &path)
     return count;
 }
 
-// The loader spreads the songs over this many workers, in chunks of at least 256 songs.
+// The loader spreads the songs over this many workers (at least 256 songs each), which take
+// them in runs of 64 as they get to them.
+constexpr size_t kSongsPerRun = 64;
+
 int LoaderWorkers(int songs)
 {
     const int cores = std::max(1, QThread::idealThreadCount());
@@ -102,24 +106,27 @@ bool OpenReadClose(const QByteArray &name, bool read, std::vector<char> &buffer)
 
 // The honest floor: the show file read once, then for every song its media file opened and
 // closed, its ".lrc" opened, read and closed, or, where that is missing, the ".lrcx" tried;
-// the songs split over as many threads as the loader uses. Returns how many opens were tried.
+// the songs shared out over as many threads as the loader uses, as the loader shares them.
+// Returns how many opens were tried.
 int FloorCalls(const QString &show, const std::vector<Song> &songs)
 {
     std::vector<char> showBytes;
     OpenReadClose(QFile::encodeName(show), true, showBytes);
     const int workers = LoaderWorkers(int(songs.size()));
-    const size_t chunk = (songs.size() + workers - 1) / workers;
     std::vector<int> tried(size_t(workers), 0);
+    std::atomic<size_t> next = 0;
     const auto work = [&](int w) {
         std::vector<char> buffer;
-        const size_t last = std::min(songs.size(), (w + 1) * chunk);
-        for (size_t i = w * chunk; i < last; ++i) {
-            const Song &song = songs[i];
-            OpenReadClose(song.mediaName, false, buffer);
-            tried[size_t(w)] += 2;
-            if (!OpenReadClose(song.lrcName, true, buffer)) {
-                OpenReadClose(song.lrcxName, true, buffer);
-                ++tried[size_t(w)];
+        for (size_t first; (first = next.fetch_add(kSongsPerRun)) < songs.size();) {
+            const size_t last = std::min(songs.size(), first + kSongsPerRun);
+            for (size_t i = first; i < last; ++i) {
+                const Song &song = songs[i];
+                OpenReadClose(song.mediaName, false, buffer);
+                tried[size_t(w)] += 2;
+                if (!OpenReadClose(song.lrcName, true, buffer)) {
+                    OpenReadClose(song.lrcxName, true, buffer);
+                    ++tried[size_t(w)];
+                }
             }
         }
     };

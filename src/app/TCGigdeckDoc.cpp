@@ -13,6 +13,7 @@
 #include "model/MessageSink.h"
 #include "model/TCOptions.h"
 #include "model/TextHelpers.h"
+#include "platform/GstMediaPlayer.h"
 #include "platform/Paths.h"
 #include "playback/PlaybackCommands.h"
 #include "playback/PlaybackHost.h"
@@ -70,6 +71,7 @@ public:
             g_pMainFrame->CreatePaneContent(Cmd::PaneMediaPlayer);
         return PanePlayer();
     }
+    MediaPlayer *PlayerIfMade() override { return PanePlayer(); }
     void SetRowTexts(int row, const TCPlayListItem &song) override
     {
         if (g_pView)
@@ -136,8 +138,11 @@ TCGigdeckDoc::TCGigdeckDoc(QObject *parent)
     g_pDoc = this;
     g_pViewHost = this;
     // The frame, made after the document, fills pane 4000 with the player pane.
-    if (!TCMainFrame::playerPaneFactory)
+    if (!TCMainFrame::playerPaneFactory) {
         TCMainFrame::playerPaneFactory = [](QWidget *parent) { return CreatePlayerPane(parent); };
+        // GStreamer starts while the frame is built and the show is read, not after.
+        GstMediaPlayer::startInBackground();
+    }
     BuildCommandMap();
     // Start-up reopens the last show straight through the document.
     SetDocumentOpenHook([](const QString &path) {
@@ -312,6 +317,9 @@ bool TCGigdeckDoc::OnOpenDocument(const QString &path)
     const MessageSink paneSink =
         SetMessageSink([&messages](const QString &line) { messages.append(line); });
     const bool read = LoadAndShow(path);
+    // The player is made once the show is read, not before, so that GStreamer's start runs
+    // beside the read; showing the first playlist has usually made it already.
+    m_pPlaybackHost->Player();
     SetMessageSink(paneSink);
     m_pEditCommands->ClearHistory();
     for (const QString &line : std::as_const(messages))

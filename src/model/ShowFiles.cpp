@@ -14,6 +14,9 @@
 #include <QThread>
 #include <QThreadPool>
 #include <algorithm>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
 #include <utility>
 #include <vector>
 
@@ -139,7 +142,7 @@ ShowLine ParseShowLine(QStringView line)
     return parts;
 }
 
-// The song's names and time; its file status and lyrics come from CheckSongsAndLyrics.
+// The song's names and time; its file status and lyrics come from the SongChecker.
 TCPlayListItem SongFromPath(const QString &path, const QString &time)
 {
     TCPlayListItem song;
@@ -150,58 +153,146 @@ TCPlayListItem SongFromPath(const QString &path, const QString &time)
     return song;
 }
 
-struct SongToCheck
-{
-    int group;
-    int playList;
-    int song;
-    QString path;
-};
-
 // Opening every song's file and its lyric file is most of what loading a large show costs,
-// and each song's files concern that song alone, so the work is spread over the cores. The
-// workers touch only their own song records; the show's arrays do not change meanwhile.
-void CheckSongsAndLyrics(TCOptions &show, const QList<SongToCheck> &songs)
+// and each song's files concern that song alone, so the work is spread over the cores, and
+// starts while the show is still being parsed: the parser hands the songs over in runs, which
+// workers take as they get to them. The workers write only into their runs; the show's records
+// (whose arrays still grow meanwhile) get the results in Finish, in song order.
+class SongChecker
 {
-    std::vector<char> tooLarge(size_t(songs.size()),
-                               0); // one flag per song: workers write only their own
-    QList<TCPlayListItem *> records;
-    records.reserve(songs.size());
-    for (const SongToCheck &s : songs)
-        records.append(&show.m_Groups[s.group].m_PlayLists[s.playList].m_Songs[s.song]);
-    const auto check = [&](qsizetype first, qsizetype last) {
-        for (qsizetype i = first; i < last; ++i) {
-            CheckSongFile(*records[i], songs[i].path);
-            bool large = false;
-            LoadLyrics(records[i]->m_Lyrics, songs[i].path, &large);
-            tooLarge[size_t(i)] = large;
-        }
-    };
-    const auto reportTooLarge = [&] {
-        for (qsizetype i = 0; i < songs.size(); ++i) {
-            if (tooLarge[size_t(i)])
-                ReportLine(QStringLiteral("Lyric file too large to read (over 64 MB): ") +
-                           songs[i].path);
-        }
-    };
-    constexpr qsizetype kSongsPerWorker = 256;
-    const qsizetype cores = qMax(1, QThread::idealThreadCount());
-    const int workers = int(qBound(qsizetype(1), songs.size() / kSongsPerWorker, cores));
-    if (workers == 1) {
-        check(0, songs.size());
-        reportTooLarge();
-        return;
+public:
+    // `expectedSongs` sizes the team: one worker for every 256 songs, at most one per core.
+    explicit SongChecker(qsizetype expectedSongs)
+    {
+        constexpr qsizetype kSongsPerWorker = 256;
+        const qsizetype cores = qMax(1, QThread::idealThreadCount());
+        const int workers = int(qBound(qsizetype(1), expectedSongs / kSongsPerWorker, cores));
+        if (workers == 1)
+            return; // checked in Finish, on the reading thread
+        m_pool.setMaxThreadCount(workers);
+        for (int w = 0; w < workers; ++w)
+            m_pool.start([this] { Work(); });
+        m_bThreaded = true;
     }
-    QThreadPool pool;
-    pool.setMaxThreadCount(workers);
-    const qsizetype chunk = (songs.size() + workers - 1) / workers;
-    for (qsizetype first = 0; first < songs.size(); first += chunk) {
-        const qsizetype last = qMin(songs.size(), first + chunk);
-        pool.start([&check, first, last] { check(first, last); });
+    ~SongChecker() { Close(); }
+
+    void Add(int group, int playList, int song, QString path)
+    {
+        if (!m_pFilling) {
+            m_pFilling = std::make_unique<Run>();
+            m_pFilling->songs.reserve(kSongsPerRun);
+        }
+        Song &added = m_pFilling->songs.emplace_back();
+        added.group = group;
+        added.playList = playList;
+        added.song = song;
+        added.path = std::move(path);
+        if (m_pFilling->songs.size() == kSongsPerRun)
+            Publish();
     }
-    pool.waitForDone();
-    reportTooLarge();
-}
+
+    void Finish(TCOptions &show)
+    {
+        Publish();
+        Close();
+        for (const std::unique_ptr<Run> &run : m_runs) {
+            if (!run->checked)
+                Check(*run);
+            for (Song &s : run->songs) {
+                TCPlayListItem &record =
+                    show.m_Groups[s.group].m_PlayLists[s.playList].m_Songs[s.song];
+                record.m_strStatus = std::move(s.status);
+                record.m_Lyrics = std::move(s.lyrics);
+            }
+        }
+        for (const std::unique_ptr<Run> &run : m_runs) {
+            for (const Song &s : run->songs) {
+                if (s.tooLarge)
+                    ReportLine(QStringLiteral("Lyric file too large to read (over 64 MB): ") +
+                               s.path);
+            }
+        }
+        m_runs.clear();
+    }
+
+private:
+    static constexpr size_t kSongsPerRun = 64;
+
+    struct Song
+    {
+        int group = 0;
+        int playList = 0;
+        int song = 0;
+        QString path;
+        // What the check found, put in the record by Finish.
+        QString status;
+        TCLyricSet lyrics;
+        bool tooLarge = false;
+    };
+    struct Run
+    {
+        std::vector<Song> songs;
+        bool checked = false;
+    };
+
+    static void Check(Run &run)
+    {
+        TCPlayListItem scratch;
+        for (Song &s : run.songs) {
+            CheckSongFile(scratch, s.path);
+            s.status = scratch.m_strStatus;
+            LoadLyrics(s.lyrics, s.path, &s.tooLarge);
+        }
+        run.checked = true;
+    }
+
+    void Publish()
+    {
+        if (!m_pFilling)
+            return;
+        std::lock_guard lock(m_mutex);
+        m_runs.push_back(std::move(m_pFilling));
+        m_ready.notify_one();
+    }
+
+    // Ends the workers once they have checked every run handed over.
+    void Close()
+    {
+        if (!m_bThreaded)
+            return;
+        {
+            std::lock_guard lock(m_mutex);
+            m_bClosed = true;
+        }
+        m_ready.notify_all();
+        m_pool.waitForDone();
+        m_bThreaded = false;
+    }
+
+    void Work()
+    {
+        for (;;) {
+            Run *run = nullptr;
+            {
+                std::unique_lock lock(m_mutex);
+                m_ready.wait(lock, [this] { return m_nextRun < m_runs.size() || m_bClosed; });
+                if (m_nextRun == m_runs.size())
+                    return;
+                run = m_runs[m_nextRun++].get();
+            }
+            Check(*run);
+        }
+    }
+
+    std::unique_ptr<Run> m_pFilling;
+    std::mutex m_mutex; // guards m_runs, m_nextRun and m_bClosed
+    std::condition_variable m_ready;
+    std::vector<std::unique_ptr<Run>> m_runs;
+    size_t m_nextRun = 0;
+    bool m_bClosed = false;
+    bool m_bThreaded = false;
+    QThreadPool m_pool;
+};
 
 // As FindGroupByName and FindPlayListByName compare; the exact match is the usual one and
 // far cheaper than folding case.
@@ -220,7 +311,7 @@ QString NameKey(QStringView name)
 class ShowReader
 {
 public:
-    ShowReader(TCOptions &show) : m_show(show) {}
+    ShowReader(TCOptions &show, qsizetype expectedSongs) : m_show(show), m_checker(expectedSongs) {}
 
     void ReadSongLine(const QString &line);
     void ReadGroupListLine(const QString &line);
@@ -231,7 +322,7 @@ public:
             for (TCPlayList &playList : group.m_PlayLists)
                 playList.m_Songs.squeeze();
         }
-        CheckSongsAndLyrics(m_show, m_toCheck);
+        m_checker.Finish(m_show);
     }
 
 private:
@@ -245,7 +336,7 @@ private:
     // playlist are tried before the index.
     int m_g = -1;
     int m_p = -1;
-    QList<SongToCheck> m_toCheck;
+    SongChecker m_checker;
 };
 
 int ShowReader::GroupFor(QStringView name)
@@ -287,7 +378,7 @@ void ShowReader::ReadSongLine(const QString &line)
     QList<TCPlayListItem> &songs = m_show.m_Groups[m_g].m_PlayLists[m_p].m_Songs;
     const QString path = parts.songPath.toString();
     songs.append(SongFromPath(path, parts.songTime.toString()));
-    m_toCheck.append({m_g, m_p, int(songs.size()) - 1, ResolvePath(path, m_show.m_strDocFolder)});
+    m_checker.Add(m_g, m_p, int(songs.size()) - 1, ResolvePath(path, m_show.m_strDocFolder));
 }
 
 // One group per line, never merged by name with another.
@@ -320,7 +411,7 @@ void ReadShowLayouts(TCOptions &show, const QStringList &lines)
                                     [](const QString &line) { return !IsBlank(line); });
     const bool groupListLayout =
         first != lines.cend() && !IsSongLine(*first) && HasListExtension(*first);
-    ShowReader reader(show);
+    ShowReader reader(show, lines.size()); // a single-file show has a song on each line
     for (const QString &line : lines) {
         if (IsBlank(line))
             continue;

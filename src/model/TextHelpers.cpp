@@ -178,14 +178,56 @@ QString ChangeExtension(const QString &path, const QString &extension)
 
 namespace {
 
+// The path as open(2) takes it, as QFile::encodeName(NativePath(path)) gives it, in `buffer`
+// when it fits: a show opens thousands of files, and two heap copies of each name add up.
+// Lone surrogates take the slow road, whose replacement characters are the library's choice.
+// Returns the terminated name.
+const char *EncodedPath(const QString &path, char *buffer, qsizetype capacity, QByteArray &slow)
+{
+    const char16_t *p = reinterpret_cast<const char16_t *>(path.utf16());
+    const char16_t *const end = p + path.size();
+    char *to = buffer;
+    char *const last = buffer + capacity - 4; // room for one code point and the NUL
+    for (; p != end && to < last; ++p) {
+        const char32_t c = *p;
+        if (c < 0x80) {
+            *to++ = c == u'\\' ? '/' : char(c);
+        } else if (c < 0x800) {
+            *to++ = char(0xC0 | (c >> 6));
+            *to++ = char(0x80 | (c & 0x3F));
+        } else if (!QChar::isSurrogate(c)) {
+            *to++ = char(0xE0 | (c >> 12));
+            *to++ = char(0x80 | ((c >> 6) & 0x3F));
+            *to++ = char(0x80 | (c & 0x3F));
+        } else if (QChar::isHighSurrogate(c) && p + 1 != end && QChar::isLowSurrogate(p[1])) {
+            const char32_t u = QChar::surrogateToUcs4(char16_t(c), p[1]);
+            ++p;
+            *to++ = char(0xF0 | (u >> 18));
+            *to++ = char(0x80 | ((u >> 12) & 0x3F));
+            *to++ = char(0x80 | ((u >> 6) & 0x3F));
+            *to++ = char(0x80 | (u & 0x3F));
+        } else {
+            break;
+        }
+    }
+    if (p == end) {
+        *to = '\0';
+        return buffer;
+    }
+    slow = QFile::encodeName(NativePath(path));
+    return slow.constData();
+}
+
 // Opens without blocking (a FIFO with no writer would wait for good) and keeps only
 // regular files; -1 otherwise. `size` receives the file's size.
 int OpenRegularFile(const QString &path, qint64 &size)
 {
     if (path.isEmpty())
         return -1;
-    const QByteArray name = QFile::encodeName(NativePath(path));
-    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    char buffer[1024];
+    QByteArray slow;
+    const char *name = EncodedPath(path, buffer, sizeof buffer, slow);
+    const int fd = ::open(name, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return -1;
     struct stat info;

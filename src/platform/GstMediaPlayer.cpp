@@ -9,6 +9,7 @@
 #include <QtDebug>
 #include <cmath>
 #include <initializer_list>
+#include <thread>
 
 namespace {
 
@@ -139,6 +140,38 @@ bool gstreamerStarted()
     return started;
 }
 
+// Loads the plugin behind each element the player's pipelines are made of: most of what the
+// first pipeline costs beside GStreamer's own start.
+void loadPlayerPlugins()
+{
+    for (const char *name : {"playbin", "audioconvert", "audioresample", "fakesink"}) {
+        GstElementFactory *factory = gst_element_factory_find(name);
+        if (!factory)
+            continue;
+        if (GstPluginFeature *loaded = gst_plugin_feature_load(GST_PLUGIN_FEATURE(factory)))
+            gst_object_unref(loaded);
+        gst_object_unref(factory);
+    }
+}
+
+// The thread of startInBackground, waited for at exit so that GStreamer is never torn down
+// under it.
+struct BackgroundStart
+{
+    ~BackgroundStart()
+    {
+        if (thread.joinable())
+            thread.join();
+    }
+    std::thread thread;
+};
+
+BackgroundStart &backgroundStart()
+{
+    static BackgroundStart start;
+    return start;
+}
+
 bool hasFactory(const char *name)
 {
     GstElementFactory *factory = gst_element_factory_find(name);
@@ -222,6 +255,16 @@ struct GstMediaPlayer::Pipeline
     double lastPosition_s = 0.0; // answers when a position query fails
     bool ended = false;          // played to its end since the last play()
 };
+
+void GstMediaPlayer::startInBackground()
+{
+    BackgroundStart &start = backgroundStart();
+    if (!start.thread.joinable())
+        start.thread = std::thread([] {
+            if (gstreamerStarted())
+                loadPlayerPlugins();
+        });
+}
 
 std::unique_ptr<GstMediaPlayer> GstMediaPlayer::create(const QString &sinkDescription)
 {

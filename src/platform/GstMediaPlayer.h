@@ -37,6 +37,10 @@ public:
     // gst-launch description of the audio sink ("fakesink sync=true" in tests); empty means
     // autoaudiosink.
     static std::unique_ptr<GstMediaPlayer> create(const QString &sinkDescription = {});
+    // Starts GStreamer and loads the player's plugins on a thread of its own, so that the UI
+    // thread can do other work meanwhile (reading a show); create() waits for what it needs of
+    // it. Returns at once; a second call does nothing.
+    static void startInBackground();
     ~GstMediaPlayer() override;
 
     int load(const QString &path) override;

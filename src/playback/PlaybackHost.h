@@ -15,6 +15,9 @@ public:
 
     // The player, or null while the player pane does not exist or has no player.
     virtual MediaPlayer *Player() = 0;
+    // The player if it has been made already; never makes one (a player not yet made plays
+    // nothing, and making it waits for GStreamer to start).
+    virtual MediaPlayer *PlayerIfMade() { return Player(); }
 
     // Playlist view and document operations.
     virtual void SetRowTexts(int row, const TCPlayListItem &song) = 0;

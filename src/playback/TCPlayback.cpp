@@ -422,7 +422,7 @@ void TCPlayback::ClearInformation()
 void TCPlayback::StopForNewShow()
 {
     Cancel();
-    if (MediaPlayer *player = Player()) {
+    if (MediaPlayer *player = m_host.PlayerIfMade()) {
         if (player->isPlaying() || player->isPaused())
             player->stop();
     }

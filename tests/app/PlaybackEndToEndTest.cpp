@@ -127,6 +127,18 @@ TEST_F(PlaybackEndToEndTest, EnterPlaysTheSetThroughInOrderAndTheViewFollows)
     EXPECT_TRUE(app->Document()->IsModified()) << "captured times are unsaved changes";
 }
 
+// GStreamer starts beside the first show's read, and the player is made only after it: by the
+// end of start-up the player must still be there with the show's first song made ready, with
+// no key pressed, so that the first Enter sounds at once.
+TEST_F(PlaybackEndToEndTest, StartUpLeavesTheFirstSongReadyToPlay)
+{
+    auto *player = dynamic_cast<GstMediaPlayer *>(PanePlayer());
+    ASSERT_NE(player, nullptr) << "needs GStreamer with playbin and the WAV decoder";
+    EXPECT_EQ(g_pView->model()->rowCount(), 3) << "the show is in view";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return player->isPrepared(songs.at(0)); }, kSetTimeoutMs));
+    EXPECT_FALSE(app->Document()->Playback().m_bPlaying);
+}
+
 TEST_F(PlaybackEndToEndTest, OpeningAnotherShowStopsTheSongAndStartsOnItsFirstSong)
 {
     MediaPlayer *player = PanePlayer();

@@ -436,6 +436,44 @@ TEST_F(ShowFilesTest, OnlyRegularFilesOfSaneSizeAreRead)
     EXPECT_EQ(messages.filter("too large").size(), 2) << messages.join('\n').toStdString();
 }
 
+// A show large enough to be checked on several threads while it is parsed: a list file that
+// cannot be read is told as the parse meets it, the lyric files too large to read after, in
+// the order of their songs, whichever worker met them.
+TEST_F(ShowFilesTest, ALargeShowTellsWhatItCouldNotReadInShowOrder)
+{
+    const QString big = dir.filePath("big.bin");
+    {
+        QFile file(big);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(file.resize(kMaxListFileBytes + 2)); // sparse
+    }
+    QStringList lines;
+    QStringList tooLarge;
+    for (int i = 0; i < 2000; ++i) {
+        const QString song = dir.filePath(QStringLiteral("songs/s%1.mp3").arg(i));
+        if (i % 2 == 0)
+            writeFile(dir, QStringLiteral("songs/s%1.mp3").arg(i), "x");
+        if (i % 397 == 5) {
+            ASSERT_TRUE(QFile::link(big, dir.filePath(QStringLiteral("songs/s%1.lrc").arg(i))));
+            tooLarge << song;
+        }
+        if (i == 1000)
+            lines << QStringLiteral("missing.gdkgl");
+        lines << QStringLiteral("\"G\" \"P%1\" \"%2\" 00:01").arg(i % 7).arg(song);
+    }
+    ASSERT_TRUE(g_Options.LoadShowFile(writeFile(dir, "large.gdk", Lines(lines))));
+    QStringList expected{Message(112, "missing.gdkgl")};
+    for (const QString &song : std::as_const(tooLarge))
+        expected << QStringLiteral("Lyric file too large to read (over 64 MB): ") + song;
+    EXPECT_EQ(messages, expected) << messages.join('\n').toStdString();
+    ASSERT_EQ(g_Options.m_Groups.size(), 2);
+    const QList<TCPlayList> &playLists = g_Options.m_Groups[0].m_PlayLists;
+    ASSERT_EQ(playLists.size(), 7);
+    for (int i = 0; i < 2000; ++i)
+        EXPECT_EQ(playLists[i % 7].m_Songs[i / 7].m_strStatus, LoadString(i % 2 == 0 ? 124 : 119))
+            << i;
+}
+
 TEST_F(ShowFilesTest, UnreadableListsCostOnlyTheirGroupOrPlaylistAndAreReported)
 {
     writeFile(dir, "Notes.txt", Lines({"a.gdkpl"}));

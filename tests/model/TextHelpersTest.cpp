@@ -132,6 +132,36 @@ TEST(PathsTest, FileExistsOpensTheFileAsGiven)
     EXPECT_FALSE(FileExists("/dev/zero"));
 }
 
+// Names in every UTF-8 length, and a path too long for the quick encoding of short ones; a
+// lone surrogate names the file Qt's own encoding names, whatever that is.
+TEST(PathsTest, FileExistsAndReadFileBytesFindNamesOfAnyScriptAndLength)
+{
+    QTemporaryDir dir;
+    QString deep;
+    for (int i = 0; i < 8; ++i)
+        deep += QString(200, QChar(u'a' + i)) + u'/';
+    const QString lone = QStringLiteral("x") + QChar(0xD800) + QStringLiteral(".txt");
+    const QString names[] = {QStringLiteral("caf\u00E9.mp3"), QStringLiteral("\u20AC \u6F22.mp3"),
+                             QStringLiteral("\U0001F3B8.mp3"), deep + QStringLiteral("\u00E9.mp3"),
+                             lone};
+    for (const QString &name : names) {
+        SCOPED_TRACE(name.toStdString());
+        const QString path = dir.filePath(name);
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("song");
+        file.close();
+        EXPECT_TRUE(FileExists(path));
+        QByteArray bytes;
+        EXPECT_EQ(ReadFileBytes(path, bytes), FileRead::Done);
+        EXPECT_EQ(bytes, "song");
+        EXPECT_FALSE(FileExists(path + u'x'));
+    }
+    EXPECT_TRUE(FileExists(QDir::toNativeSeparators(dir.filePath(deep)).replace(u'/', u'\\') +
+                           QStringLiteral("\u00E9.mp3")));
+}
+
 TEST(PathsTest, RelativePathsResolveAgainstTheirFileFolderAndOnlyALeadingMarkerCounts)
 {
     const struct
