@@ -15,6 +15,8 @@
 #include "app/OptionsStore.h"
 #include "app/TCGigdeckApp.h"
 #include "model/TCOptions.h"
+#include "platform/MediaPlayer.h"
+#include "playback/TCWMPPaneContainer.h"
 #include "views/TCGigdeckView.h"
 
 #include <QApplication>
@@ -83,12 +85,17 @@ double RunUntil(const std::function<bool()> &done)
     return longest / 1e6;
 }
 
-// The same show under two names, so that the second open is a new document.
+// The same show under two names, so that the second open is a new document. The first song,
+// the one start-up prepares, is a real MP3: what a stub file makes GStreamer load while it
+// looks for its type is not what a real show costs.
 bool WriteShows(const QString &folder, int groups, const QString &a, const QString &b)
 {
     QStringList media;
     const QString show = WriteLargeShow(folder, groups, 20, 20, media);
-    return !show.isEmpty() && WriteBytes(a, Utf16Le(show)) && WriteBytes(b, Utf16Le(show));
+    if (show.isEmpty() || !QFile::remove(media.first()) ||
+        !QFile::copy(QStringLiteral(GIGDECK_FIXTURES "/tone.mp3"), media.first()))
+        return false;
+    return WriteBytes(a, Utf16Le(show)) && WriteBytes(b, Utf16Le(show));
 }
 
 int RunOneSize(int songs)
@@ -125,6 +132,14 @@ int RunOneSize(int songs)
         std::fprintf(stderr, "the show did not open at start\n");
         return 1;
     }
+    // Memory once the first song stands ready for Enter: its decoder's libraries are part of
+    // what an open show costs, and they load on GStreamer's threads just after the show shows.
+    QElapsedTimer readyWait;
+    readyWait.start();
+    RunUntil([&app, &readyWait] {
+        const MediaPlayer *player = g_pPlayerPane ? g_pPlayerPane->Player() : nullptr;
+        return (player && player->duration() > 0) || readyWait.elapsed() > 10000;
+    });
     const double openMb = ResidentMegabytes();
     const double heapMb = HeapInUseMegabytes();
 
@@ -146,7 +161,7 @@ int RunOneSize(int songs)
                 large ? "(goal 1000)" : "");
     std::printf("    UI thread held, longest        %8.0f ms   %s\n", heldMs,
                 large ? "(goal 200)" : "");
-    std::printf("    resident, show open            %8.0f MB   (goal %d; %.0f MB before the "
+    std::printf("    resident, show open, song ready%8.0f MB   (goal %d; %.0f MB before the "
                 "window, %.0f MB after a second open)\n",
                 openMb, large ? 400 : 80, emptyMb, reopenedMb);
     std::printf("    of which malloc holds          %8.0f MB in use\n", heapMb);

@@ -142,6 +142,15 @@ ShowLine ParseShowLine(QStringView line)
     return parts;
 }
 
+// `text` becomes a copy of `last` when the two are equal, else the new `last`.
+void ShareWithLast(QString &text, QString &last)
+{
+    if (text == last)
+        text = last;
+    else
+        last = text;
+}
+
 // The song's names and time; its file status and lyrics come from the SongChecker.
 TCPlayListItem SongFromPath(const QString &path, const QString &time)
 {
@@ -330,6 +339,9 @@ private:
     int PlayListFor(int g, QStringView name);
 
     TCOptions &m_show;
+    QString m_lastFolder;
+    QString m_lastExtension;
+    QString m_lastSongTime;
     QHash<QString, int> m_groups;                // song-line groups only
     QHash<int, QHash<QString, int>> m_playLists; // per group
     // The lines of one playlist mostly follow each other, so the previous line's group and
@@ -377,7 +389,13 @@ void ShowReader::ReadSongLine(const QString &line)
     m_p = PlayListFor(m_g, parts.playList);
     QList<TCPlayListItem> &songs = m_show.m_Groups[m_g].m_PlayLists[m_p].m_Songs;
     const QString path = parts.songPath.toString();
-    songs.append(SongFromPath(path, parts.songTime.toString()));
+    TCPlayListItem song = SongFromPath(path, parts.songTime.toString());
+    // Songs of a show mostly share their folder and kind, and many their time: one copy of
+    // each text serves them all.
+    ShareWithLast(song.m_strFolder, m_lastFolder);
+    ShareWithLast(song.m_strExtension, m_lastExtension);
+    ShareWithLast(song.m_strSongTime, m_lastSongTime);
+    songs.append(std::move(song));
     m_checker.Add(m_g, m_p, int(songs.size()) - 1, ResolvePath(path, m_show.m_strDocFolder));
 }
 

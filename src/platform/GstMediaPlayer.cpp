@@ -10,6 +10,7 @@
 #include <cmath>
 #include <initializer_list>
 #include <thread>
+#include <utility>
 
 namespace {
 
@@ -127,6 +128,34 @@ void runTask(gpointer data, gpointer user)
     }
 }
 
+// Where GStreamer has a decoder of its own for a format that libav decodes as well, and ranks
+// them alike, its own is taken: loading libav maps some 30 MB of libraries and costs about
+// 80 ms before the first song of a show can play. A rank the user set is left alone.
+void preferNativeDecoders()
+{
+    static constexpr std::pair<const char *, const char *> kPairs[] = {
+        {"mpg123audiodec", "avdec_mp3"},
+        {"flacdec", "avdec_flac"},
+        {"vorbisdec", "avdec_vorbis"},
+        {"opusdec", "avdec_opus"},
+    };
+    const QByteArray userRanks = qgetenv("GST_PLUGIN_FEATURE_RANK");
+    GstRegistry *registry = gst_registry_get();
+    for (const auto &[native, libav] : kPairs) {
+        if (userRanks.contains(native) || userRanks.contains(libav))
+            continue;
+        GstPluginFeature *ours = gst_registry_lookup_feature(registry, native);
+        GstPluginFeature *theirs = gst_registry_lookup_feature(registry, libav);
+        if (ours && theirs && gst_plugin_feature_get_rank(ours) > GST_RANK_NONE &&
+            gst_plugin_feature_get_rank(theirs) >= gst_plugin_feature_get_rank(ours))
+            gst_plugin_feature_set_rank(ours, gst_plugin_feature_get_rank(theirs) + 1);
+        if (ours)
+            gst_object_unref(ours);
+        if (theirs)
+            gst_object_unref(theirs);
+    }
+}
+
 bool gstreamerStarted()
 {
     static const bool started = [] {
@@ -135,6 +164,8 @@ bool gstreamerStarted()
         if (!ok)
             qWarning("GStreamer did not start: %s", error ? error->message : "?");
         g_clear_error(&error);
+        if (ok)
+            preferNativeDecoders();
         return ok;
     }();
     return started;

@@ -111,6 +111,19 @@ INSTANTIATE_TEST_SUITE_P(Formats, GstMediaFormatTest,
                                            MediaCase{"Midi", "tone.mid", 1}),
                          [](const auto &info) { return std::string(info.param.name); });
 
+TEST_F(GstMediaPlayerTest, AnMp3PlaysWithoutLoadingLibav)
+{
+    // GStreamer's own MP3 decoder is taken over libav's: libav's libraries cost some 30 MB of
+    // memory and a slower first song. Each test runs in a process of its own.
+    ASSERT_TRUE(loadAndWait(fixture(QStringLiteral("tone.mp3"))));
+    ASSERT_EQ(player->play(), 0);
+    ASSERT_TRUE(waitUntilPast(0.2));
+    GstPlugin *libav = gst_registry_find_plugin(gst_registry_get(), "libav");
+    EXPECT_FALSE(libav && gst_plugin_is_loaded(libav));
+    if (libav)
+        gst_object_unref(libav);
+}
+
 TEST_F(GstMediaPlayerTest, PlayRightAfterLoadAndAnEarlySeekWork)
 {
     // The usual sequence: load, play and seek before the file has even opened.
