@@ -4,8 +4,11 @@
 
 #include <QLatin1StringView>
 #include <algorithm>
+#include <cstring>
 #include <limits>
 #include <optional>
+#include <type_traits>
+#include <vector>
 
 namespace {
 
@@ -29,9 +32,76 @@ const TagMarker kTagMarkers[] = {
     {QLatin1StringView("offset:"), TCLyricTag::Offset},
 };
 
+// The units of one line, Latin-1 bytes or UTF-16: the grammar reads both alike, so a plain
+// ASCII file is parsed straight from the bytes read.
+template <typename Char> class Units
+{
+public:
+    Units() = default;
+    Units(const Char *data, qsizetype size) : m_pData(data), m_nSize(size) {}
+
+    const Char *data() const { return m_pData; }
+    qsizetype size() const { return m_nSize; }
+    char16_t operator[](qsizetype i) const
+    {
+        return char16_t(std::make_unsigned_t<Char>(m_pData[i]));
+    }
+    Units first(qsizetype n) const { return {m_pData, n}; }
+    Units sliced(qsizetype from) const { return {m_pData + from, m_nSize - from}; }
+    Units sliced(qsizetype from, qsizetype n) const { return {m_pData + from, n}; }
+
+    // `c` is ASCII. For UTF-16 the texts are short, so a plain loop beats setting up a
+    // vectorised search.
+    qsizetype indexOf(char16_t c, qsizetype from = 0) const
+    {
+        if constexpr (sizeof(Char) == 1) {
+            if (from >= m_nSize)
+                return -1;
+            const void *at = std::memchr(m_pData + from, int(c), size_t(m_nSize - from));
+            return at ? static_cast<const Char *>(at) - m_pData : -1;
+        }
+        for (qsizetype i = from; i < m_nSize; ++i) {
+            if ((*this)[i] == c)
+                return i;
+        }
+        return -1;
+    }
+    bool startsWith(QLatin1StringView s) const { return m_nSize >= s.size() && Equals(0, s); }
+    bool contains(QLatin1StringView s) const
+    {
+        for (qsizetype at = 0; at + s.size() <= m_nSize; ++at) {
+            if (Equals(at, s))
+                return true;
+        }
+        return false;
+    }
+
+    // As Qt's own views, for what takes them.
+    auto View() const
+    {
+        if constexpr (sizeof(Char) == 1)
+            return QLatin1StringView(m_pData, m_nSize);
+        else
+            return QStringView(m_pData, m_nSize);
+    }
+
+private:
+    bool Equals(qsizetype at, QLatin1StringView s) const
+    {
+        for (qsizetype i = 0; i < s.size(); ++i) {
+            if ((*this)[at + i] != char16_t(uchar(s[i].toLatin1())))
+                return false;
+        }
+        return true;
+    }
+
+    const Char *m_pData = nullptr;
+    qsizetype m_nSize = 0;
+};
+
 // Every marker ends in a lower-case letter and a colon; a time stamp holds none, so most
 // lines are told from tags without searching for each marker.
-bool MayHoldTag(QStringView bracket)
+template <typename Char> bool MayHoldTag(Units<Char> bracket)
 {
     for (qsizetype i = 1; i < bracket.size(); ++i) {
         if (bracket[i] == u':' && bracket[i - 1] >= u'a' && bracket[i - 1] <= u'z')
@@ -42,7 +112,7 @@ bool MayHoldTag(QStringView bracket)
 
 // A marker that opens the bracket text wins, so "[ar:Kid: live]" stays an artist even
 // though "id:" occurs in it; otherwise the first marker found anywhere decides.
-const TagMarker *FindTagMarker(QStringView bracket)
+template <typename Char> const TagMarker *FindTagMarker(Units<Char> bracket)
 {
     if (!MayHoldTag(bracket))
         return nullptr;
@@ -57,17 +127,6 @@ const TagMarker *FindTagMarker(QStringView bracket)
     return nullptr;
 }
 
-// For the few units of a stamp: QStringView::indexOf(QChar) costs more to set up than
-// such a short search takes.
-qsizetype IndexOf(QStringView text, QChar c)
-{
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i] == c)
-            return i;
-    }
-    return -1;
-}
-
 int ClampToInt(qint64 value)
 {
     return int(std::clamp<qint64>(value, std::numeric_limits<int>::min(),
@@ -77,11 +136,11 @@ int ClampToInt(qint64 value)
 // The digits after the point as milliseconds, by how many digits were written: one is
 // tenths, two hundredths, three milliseconds; digits past the third are finer than a
 // millisecond and dropped.
-int FractionMs(QStringView text)
+template <typename Char> int FractionMs(Units<Char> text)
 {
     static constexpr int kScale[] = {0, 100, 10, 1};
     qsizetype i = 0;
-    while (i < text.size() && text[i].isSpace())
+    while (i < text.size() && QChar(text[i]).isSpace())
         ++i;
     int sign = 1;
     if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) {
@@ -91,34 +150,33 @@ int FractionMs(QStringView text)
     int value = 0;
     int digits = 0;
     for (; i < text.size() && text[i] >= u'0' && text[i] <= u'9' && digits < 3; ++i, ++digits)
-        value = value * 10 + (text[i].unicode() - u'0');
+        value = value * 10 + (text[i] - u'0');
     return sign * value * kScale[digits];
 }
 
 // "%d" skips leading blanks itself, so the pieces need not be trimmed as TextBeforeChar and
 // TextAfterChar would: minutes before the first ":", seconds up to the first "." after
 // it, the fraction after that ".".
-int StampMs(QStringView bracket)
+template <typename Char> int StampMs(Units<Char> bracket)
 {
-    const qsizetype colon = IndexOf(bracket, u':');
-    const qint64 minutes = ScanInt(colon < 0 ? bracket : bracket.first(colon));
-    const QStringView rest = colon < 0 ? QStringView() : bracket.sliced(colon + 1);
-    const qsizetype dot = IndexOf(rest, u'.');
-    const qint64 seconds = ScanInt(dot < 0 ? rest : rest.first(dot));
+    const qsizetype colon = bracket.indexOf(u':');
+    const qint64 minutes = ScanInt((colon < 0 ? bracket : bracket.first(colon)).View());
+    const Units<Char> rest = colon < 0 ? Units<Char>() : bracket.sliced(colon + 1);
+    const qsizetype dot = rest.indexOf(u'.');
+    const qint64 seconds = ScanInt((dot < 0 ? rest : rest.first(dot)).View());
     const int fraction = dot < 0 ? 0 : FractionMs(rest.sliced(dot + 1));
     return ClampToInt((minutes * 60 + seconds) * 1000 + fraction);
 }
 
-struct LyricText
+template <typename Char> struct LyricText
 {
-    QStringView text;
+    Units<Char> text;
     int kind = 0;
 };
 
 // What follows the first stamp: the text after its last "]" (further stamps in front of
-// the text go) and that text's voice, "F:" before "M:" before "D:". Most texts hold
-// neither "]" nor ":", which Qt's vectorised search rules out in one sweep each.
-LyricText TextAndVoice(QStringView rest)
+// the text go) and that text's voice, "F:" before "M:" before "D:".
+template <typename Char> LyricText<Char> TextAndVoice(Units<Char> rest)
 {
     for (qsizetype close = rest.indexOf(u']'); close >= 0; close = rest.indexOf(u']'))
         rest = rest.sliced(close + 1);
@@ -126,7 +184,7 @@ LyricText TextAndVoice(QStringView rest)
     bool duet = false;
     for (qsizetype colon = rest.indexOf(u':', 1); colon >= 1;
          colon = rest.indexOf(u':', colon + 1)) {
-        const QChar voice = rest[colon - 1];
+        const char16_t voice = rest[colon - 1];
         if (voice == u'F')
             return {rest, 2};
         male = male || voice == u'M';
@@ -135,65 +193,229 @@ LyricText TextAndVoice(QStringView rest)
     return {rest, male ? 1 : duet ? 3 : 0};
 }
 
-void ApplyOffset(QList<TCLyric> &lines, const QString &offsetTag)
+// What one line of a lyric file says: a time line's start, voice and text, or a tag's
+// marker and text, or nothing.
+template <typename Char> struct ParsedLine
 {
-    const qint64 offset = ScanInt(offsetTag);
-    for (TCLyric &line : lines)
-        line.start = ClampToInt(line.start - offset);
-    for (qsizetype i = 0; i + 1 < lines.size(); ++i)
-        lines[i].end = lines[i + 1].start;
+    enum { Nothing, Tag, Time } what = Nothing;
+    const TagMarker *marker = nullptr;
+    Units<Char> text; // the tag's text or the time line's text
+    int start = 0;
+    int kind = 0;
+};
+
+template <typename Char> ParsedLine<Char> ParseLyricLine(Units<Char> line)
+{
+    ParsedLine<Char> parsed;
+    const qsizetype close = line.indexOf(u']');
+    if (close < 0 || line.indexOf(u'[') < 0)
+        return parsed;
+    // The first character is dropped whatever it is: it is expected to be "[".
+    const Units<Char> bracket = line.sliced(1, std::max<qsizetype>(0, close - 1));
+    if (const TagMarker *marker = FindTagMarker(bracket)) {
+        parsed.what = parsed.Tag;
+        parsed.marker = marker;
+        parsed.text = bracket.sliced(marker->marker.size());
+        return parsed;
+    }
+    const LyricText<Char> text = TextAndVoice(line.sliced(close + 1));
+    parsed.what = parsed.Time;
+    parsed.start = StampMs(bracket);
+    parsed.kind = text.kind;
+    parsed.text = text.text;
+    return parsed;
 }
 
-// Time lines go to `lines`, their texts pointing into `line` until the set's compact copy is
-// made; tag lines set their text in `set`.
-void ParseLyricLine(TCLyricSet &set, QList<TCLyric> &lines, QStringView line)
+// True when one of the four UTF-16 units packed in `word` is below 14, the range of CR
+// and LF: the borrow of the subtraction sets a unit's top bit only then (the top bit of
+// a unit that already had it is masked out).
+bool AnyUnitBelow14(quint64 word)
 {
-    const qsizetype close = IndexOf(line, u']');
-    if (close < 0 || IndexOf(line, u'[') < 0)
-        return;
-    // The first character is dropped whatever it is: it is expected to be "[".
-    const QStringView bracket = line.sliced(1, std::max<qsizetype>(0, close - 1));
-    if (const TagMarker *tag = FindTagMarker(bracket)) {
-        if (tag->tag)
-            set.SetTag(*tag->tag, bracket.sliced(tag->marker.size()));
-        return;
-    }
-    const LyricText text = TextAndVoice(line.sliced(close + 1));
-    TCLyric lyric;
-    lyric.start = StampMs(bracket);
-    lyric.kind = text.kind;
-    lyric.text = QString::fromRawData(text.text.data(), text.text.size());
-    lines.append(std::move(lyric));
+    constexpr quint64 kOnes = 0x0001000100010001;
+    constexpr quint64 kTopBits = 0x8000800080008000;
+    return ((word - kOnes * 14) & ~word & kTopBits) != 0;
 }
+
+// The first CR or LF at or after `p`, else `end`. Lines are long and line ends rare, so
+// four units at a time are ruled out before any is looked at alone.
+const char16_t *FindLineEnd(const char16_t *p, const char16_t *end)
+{
+    while (p != end) {
+        if (end - p >= 4) {
+            quint64 word;
+            std::memcpy(&word, p, sizeof word);
+            if (!AnyUnitBelow14(word)) {
+                p += 4;
+                continue;
+            }
+        }
+        if (*p == u'\r' || *p == u'\n')
+            return p;
+        ++p;
+    }
+    return end;
+}
+
+// Line ends in bytes, through memchr: the next LF, searched for again only once passed, then
+// a CR before it. Each byte is looked at about twice, whichever ends the file uses.
+class ByteLineEnds
+{
+public:
+    ByteLineEnds(const char *begin, const char *end) : m_pEnd(end), m_pLf(Find(begin, '\n')) {}
+
+    // The first CR or LF at or after `p`, else the end.
+    const char *From(const char *p)
+    {
+        if (m_pLf < p)
+            m_pLf = Find(p, '\n');
+        const void *cr = std::memchr(p, '\r', size_t(m_pLf - p));
+        return cr ? static_cast<const char *>(cr) : m_pLf;
+    }
+
+private:
+    const char *Find(const char *p, char c) const
+    {
+        const void *at = std::memchr(p, c, size_t(m_pEnd - p));
+        return at ? static_cast<const char *>(at) : m_pEnd;
+    }
+
+    const char *m_pEnd;
+    const char *m_pLf;
+};
+
+class Utf16LineEnds
+{
+public:
+    Utf16LineEnds(const char16_t *, const char16_t *end) : m_pEnd(end) {}
+    const char16_t *From(const char16_t *p) const { return FindLineEnd(p, m_pEnd); }
+
+private:
+    const char16_t *m_pEnd;
+};
+
+// Each line of the text, as SplitLineViews cuts them (CR LF, lone CR and lone LF end a
+// line), but for an empty last line, which holds nothing to parse anyway.
+template <typename Char, typename Visit> void ForEachLine(Units<Char> text, Visit visit)
+{
+    if (text.size() == 0)
+        return;
+    const Char *p = text.data();
+    const Char *const end = p + text.size();
+    std::conditional_t<sizeof(Char) == 1, ByteLineEnds, Utf16LineEnds> lineEnds(p, end);
+    for (;;) {
+        const Char *lineEnd = lineEnds.From(p);
+        visit(Units<Char>(p, lineEnd - p));
+        if (lineEnd == end)
+            return;
+        if (*lineEnd == Char('\r') && lineEnd + 1 != end && lineEnd[1] == Char('\n'))
+            ++lineEnd;
+        p = lineEnd + 1;
+    }
+}
+
+// What a load keeps from file to file on its thread, so that a show's thousands of lyric
+// files do not each allocate the same buffers anew.
+struct LoadScratch
+{
+    QString path;
+    QByteArray bytes;
+    std::vector<TCLyricLines::Latin1Line> latin1Lines;
+    std::vector<TCLyricLines::Utf16Line> utf16Lines;
+
+    template <typename Char> auto &LinesFor()
+    {
+        if constexpr (sizeof(Char) == 1)
+            return latin1Lines;
+        else
+            return utf16Lines;
+    }
+
+    // A rare large file does not keep its room for the rest of the thread's life.
+    void Trim()
+    {
+        constexpr qsizetype kKeptBytes = 1 << 20;
+        constexpr size_t kKeptLines = 1 << 14;
+        if (bytes.capacity() > kKeptBytes)
+            bytes = QByteArray();
+        if (latin1Lines.capacity() > kKeptLines)
+            latin1Lines = {};
+        if (utf16Lines.capacity() > kKeptLines)
+            utf16Lines = {};
+        latin1Lines.clear();
+        utf16Lines.clear();
+    }
+};
+
+LoadScratch &ThreadScratch()
+{
+    thread_local LoadScratch scratch;
+    return scratch;
+}
+
+// Time lines go straight into the set's compact form, their texts copied from `text`; the
+// last text the file gives each tag goes into the set's tags; then the offset moves every
+// line and each line ends where the next one starts.
+template <typename Char>
+void ParseLyricText(TCLyricSet &set, Units<Char> text, LoadScratch &scratch)
+{
+    auto &lines = scratch.LinesFor<Char>();
+    using View = decltype(Units<Char>().View());
+    lines.clear();
+    TCLyricSet::TagTexts tags;
+    bool anyTag = false;
+    std::optional<View> offsetText;
+    ForEachLine(text, [&](Units<Char> line) {
+        const ParsedLine<Char> parsed = ParseLyricLine(line);
+        if (parsed.what == parsed.Time) {
+            lines.push_back({parsed.text.View(), parsed.start, TCLyric::kOpenEnd, parsed.kind});
+        } else if (parsed.what == parsed.Tag && parsed.marker->tag) {
+            const TCLyricTag tag = *parsed.marker->tag;
+            tags[size_t(tag)] = parsed.text.View();
+            anyTag = true;
+            if (tag == TCLyricTag::Offset)
+                offsetText = parsed.text.View();
+        }
+    });
+    if (anyTag)
+        set.SetTags(tags);
+    // The file's own offset when it sets one, else the one the set kept.
+    const qint64 offset = offsetText ? ScanInt(*offsetText) : ScanInt(set.offset());
+    for (auto &line : lines)
+        line.start = ClampToInt(line.start - offset);
+    for (size_t i = 0; i + 1 < lines.size(); ++i)
+        lines[i].end = lines[i + 1].start;
+    set.lines = TCLyricLines(lines);
+}
+
+enum class LyricRead { None, Ansi, Unicode };
 
 // The ".lrc" is opened once: when it opens, its read decides; only when it does not open
 // is the ".lrcx" tried.
-bool ReadLyricText(const QString &mediaPath, QString &text, bool *tooLarge)
+LyricRead ReadLyricBytes(const QString &mediaPath, LoadScratch &scratch, bool *tooLarge)
 {
-    QByteArray bytes;
-    switch (ReadFileBytes(ChangeExtension(mediaPath, QStringLiteral("lrc")), bytes)) {
+    ChangeExtensionInto(scratch.path, mediaPath, u"lrc");
+    switch (ReadFileBytes(scratch.path, scratch.bytes)) {
     case FileRead::Done:
-        text = DecodeAnsiText(bytes);
-        return true;
+        return LyricRead::Ansi;
     case FileRead::TooLarge:
         if (tooLarge)
             *tooLarge = true;
-        return false;
+        return LyricRead::None;
     case FileRead::Failed:
-        return false;
+        return LyricRead::None;
     case FileRead::NotOpened:
         break;
     }
-    switch (ReadFileBytes(ChangeExtension(mediaPath, QStringLiteral("lrcx")), bytes)) {
+    scratch.path.append(u'x'); // ".lrc" becomes ".lrcx"
+    switch (ReadFileBytes(scratch.path, scratch.bytes)) {
     case FileRead::Done:
-        text = DecodeUnicodeText(bytes);
-        return true;
+        return LyricRead::Unicode;
     case FileRead::TooLarge:
         if (tooLarge)
             *tooLarge = true;
-        return false;
+        return LyricRead::None;
     default:
-        return false;
+        return LyricRead::None;
     }
 }
 
@@ -203,8 +425,20 @@ void ParseLyricLines(TCLyricSet &set, const QStringList &lines)
 {
     QList<TCLyric> parsed = set.lines.toList();
     parsed.reserve(parsed.size() + lines.size());
-    for (const QString &line : lines)
-        ParseLyricLine(set, parsed, line);
+    for (const QString &line : lines) {
+        const ParsedLine<char16_t> p = ParseLyricLine(
+            Units<char16_t>(reinterpret_cast<const char16_t *>(line.constData()), line.size()));
+        if (p.what == p.Tag && p.marker->tag) {
+            set.SetTag(*p.marker->tag, p.text.View());
+        } else if (p.what == p.Time) {
+            TCLyric lyric;
+            lyric.start = p.start;
+            lyric.kind = p.kind;
+            lyric.text =
+                QString::fromRawData(reinterpret_cast<const QChar *>(p.text.data()), p.text.size());
+            parsed.append(std::move(lyric));
+        }
+    }
     set.lines = TCLyricLines(parsed);
 }
 
@@ -213,17 +447,20 @@ bool LoadLyrics(TCLyricSet &set, const QString &mediaPath, bool *tooLarge)
     set.lines.clear();
     if (tooLarge)
         *tooLarge = false;
-    QString text;
-    if (!ReadLyricText(mediaPath, text, tooLarge))
-        return false;
-    const QList<QStringView> lines = SplitLineViews(text);
-    QList<TCLyric> parsed;
-    parsed.reserve(lines.size());
-    for (QStringView line : lines)
-        ParseLyricLine(set, parsed, line);
-    ApplyOffset(parsed, set.offset());
-    set.lines = TCLyricLines(parsed);
-    return true;
+    LoadScratch &scratch = ThreadScratch();
+    const LyricRead read = ReadLyricBytes(mediaPath, scratch, tooLarge);
+    QByteArrayView ascii;
+    if (read == LyricRead::Ansi && AsciiAnsiText(scratch.bytes, ascii)) {
+        ParseLyricText(set, Units<char>(ascii.data(), ascii.size()), scratch);
+    } else if (read != LyricRead::None) {
+        const QString text = read == LyricRead::Ansi ? DecodeAnsiText(scratch.bytes)
+                                                     : DecodeUnicodeText(scratch.bytes);
+        ParseLyricText(
+            set, Units<char16_t>(reinterpret_cast<const char16_t *>(text.constData()), text.size()),
+            scratch);
+    }
+    scratch.Trim();
+    return read != LyricRead::None;
 }
 
 int GetLyricWindow(const TCLyricSet &set, int timeMs, int count, QList<TCLyric> &out)

@@ -1,5 +1,6 @@
 #include "lyrics/TCLyricLines.h"
 
+#include <QStringEncoder>
 #include <cstring>
 #include <limits>
 
@@ -16,32 +17,63 @@ qsizetype Utf8Size(QStringView text)
     return bytes;
 }
 
-} // namespace
-
-TCLyricLines::TCLyricLines(const QList<TCLyric> &lines) : m_Encoding(EncodingFor(lines))
+// The texts of separate strings as views, to be made into the compact form in one go.
+std::vector<TCLyricLines::Utf16Line> ViewsOf(const QList<TCLyric> &lines)
 {
-    qsizetype bytes = 0;
-    for (const TCLyric &line : lines) {
-        bytes += m_Encoding == Encoding::Latin1 ? line.text.size()
-                 : m_Encoding == Encoding::Utf8 ? Utf8Size(line.text)
-                                                : 2 * line.text.size();
-    }
-    m_Records.reserve(lines.size());
-    m_Text.reserve(bytes);
+    std::vector<TCLyricLines::Utf16Line> views;
+    views.reserve(size_t(lines.size()));
     for (const TCLyric &line : lines)
-        AppendRecord(line);
+        views.push_back({line.text, line.start, line.end, line.kind});
+    return views;
 }
 
-TCLyricLines::Encoding TCLyricLines::EncodingFor(const QList<TCLyric> &lines)
+} // namespace
+
+TCLyricLines::TCLyricLines(const QList<TCLyric> &lines) : TCLyricLines(ViewsOf(lines))
+{
+}
+
+TCLyricLines::TCLyricLines(const std::vector<Latin1Line> &lines)
+{
+    Fill(lines);
+}
+
+TCLyricLines::TCLyricLines(const std::vector<Utf16Line> &lines) : m_Encoding(EncodingFor(lines))
+{
+    Fill(lines);
+}
+
+// The records and the texts are sized once and written in place.
+template <typename Line> void TCLyricLines::Fill(const std::vector<Line> &lines)
+{
+    if (lines.empty())
+        return;
+    qsizetype bytes = 0;
+    for (const Line &line : lines)
+        bytes += TextBytes(line.text);
+    m_Records.resize(qsizetype(lines.size()));
+    m_Text.resize(bytes);
+    Record *record = m_Records.data();
+    char *const text = m_Text.data();
+    qsizetype offset = 0;
+    for (const Line &line : lines) {
+        const qsizetype size = TextBytes(line.text);
+        WriteText(text + offset, line.text);
+        *record++ = RecordOf(offset, size, line);
+        offset += size;
+    }
+}
+
+TCLyricLines::Encoding TCLyricLines::EncodingFor(const std::vector<Utf16Line> &lines)
 {
     bool latin1 = true;
-    for (const TCLyric &line : lines)
+    for (const Utf16Line &line : lines)
         latin1 = latin1 && QtPrivate::isLatin1(line.text);
     if (latin1)
         return Encoding::Latin1;
     qsizetype utf8 = 0;
     qsizetype utf16 = 0;
-    for (const TCLyric &line : lines) {
+    for (const Utf16Line &line : lines) {
         if (!line.text.isValidUtf16())
             return Encoding::Utf16;
         utf8 += Utf8Size(line.text);
@@ -63,35 +95,60 @@ bool TCLyricLines::Holds(QStringView text) const
     return true;
 }
 
-void TCLyricLines::AppendRecord(const TCLyric &line)
+qsizetype TCLyricLines::TextBytes(QStringView text) const
 {
-    const qsizetype offset = m_Text.size();
     switch (m_Encoding) {
-    case Encoding::Latin1: {
-        m_Text.resize(offset + line.text.size());
-        char *to = m_Text.data() + offset;
-        for (QChar c : line.text)
-            *to++ = char(c.unicode());
-        break;
-    }
+    case Encoding::Latin1:
+        return text.size();
     case Encoding::Utf8:
-        m_Text.append(line.text.toUtf8());
-        break;
+        return Utf8Size(text);
     case Encoding::Utf16:
-        // constData(), not utf16(): that would copy a text that points into the file read.
-        m_Text.append(reinterpret_cast<const char *>(line.text.constData()), 2 * line.text.size());
         break;
     }
+    return 2 * text.size();
+}
+
+qsizetype TCLyricLines::TextBytes(QLatin1StringView text)
+{
+    return text.size();
+}
+
+void TCLyricLines::WriteText(char *to, QStringView text) const
+{
+    switch (m_Encoding) {
+    case Encoding::Latin1:
+        for (QChar c : text)
+            *to++ = char(c.unicode());
+        return;
+    case Encoding::Utf8: {
+        // Straight into the room made, not through toUtf8(), which would make a string of each.
+        QStringEncoder encoder(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
+        encoder.appendToBuffer(to, text);
+        return;
+    }
+    case Encoding::Utf16:
+        break;
+    }
+    std::memcpy(to, text.data(), size_t(2 * text.size()));
+}
+
+void TCLyricLines::WriteText(char *to, QLatin1StringView text)
+{
+    std::memcpy(to, text.data(), size_t(text.size()));
+}
+
+template <typename Line>
+TCLyricLines::Record TCLyricLines::RecordOf(qsizetype offset, qsizetype bytes, const Line &line)
+{
     // A lyric file is at most 64 MB, so its texts stay below these limits even as UTF-8.
-    Q_ASSERT(m_Text.size() <= std::numeric_limits<quint32>::max() &&
-             m_Text.size() - offset < (1 << 28));
+    Q_ASSERT(offset + bytes <= std::numeric_limits<quint32>::max() && bytes < (1 << 28));
     Record record;
     record.offset = quint32(offset);
-    record.bytes = quint32(m_Text.size() - offset);
+    record.bytes = quint32(bytes);
     record.kind = quint32(line.kind) & 15;
     record.start = line.start;
     record.end = line.end;
-    m_Records.append(record);
+    return record;
 }
 
 QString TCLyricLines::LineText(qsizetype i) const
@@ -134,7 +191,11 @@ void TCLyricLines::append(const TCLyric &line)
         *this = TCLyricLines(lines);
         return;
     }
-    AppendRecord(line);
+    const qsizetype offset = m_Text.size();
+    const qsizetype bytes = TextBytes(line.text);
+    m_Text.resize(offset + bytes);
+    WriteText(m_Text.data() + offset, line.text);
+    m_Records.append(RecordOf(offset, bytes, line));
 }
 
 void TCLyricLines::clear()

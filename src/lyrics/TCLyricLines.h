@@ -3,10 +3,13 @@
 #include "lyrics/TCLyric.h"
 
 #include <QByteArray>
+#include <QLatin1StringView>
 #include <QList>
 #include <QString>
+#include <QStringView>
 #include <initializer_list>
 #include <iterator>
+#include <vector>
 
 // The timed lines of one song, held compactly: a show holds hundreds of thousands of lines,
 // so each is a 16-byte record into one text buffer per song. The buffer is Latin-1 when every
@@ -50,8 +53,22 @@ public:
         qsizetype m_nIndex = 0;
     };
 
+    // A line whose text is a view into a text the caller keeps until the lines are made: a
+    // file read goes into the compact form without a string for each line.
+    template <typename View> struct ViewLine
+    {
+        View text;
+        int start = 0;
+        int end = TCLyric::kOpenEnd;
+        int kind = 0;
+    };
+    using Latin1Line = ViewLine<QLatin1StringView>;
+    using Utf16Line = ViewLine<QStringView>;
+
     TCLyricLines() = default;
     TCLyricLines(const QList<TCLyric> &lines);
+    explicit TCLyricLines(const std::vector<Latin1Line> &lines);
+    explicit TCLyricLines(const std::vector<Utf16Line> &lines);
     TCLyricLines(std::initializer_list<TCLyric> lines) : TCLyricLines(QList<TCLyric>(lines)) {}
 
     qsizetype size() const { return m_Records.size(); }
@@ -88,9 +105,15 @@ private:
         bool operator==(const Record &) const = default;
     };
 
-    static Encoding EncodingFor(const QList<TCLyric> &lines);
+    static Encoding EncodingFor(const std::vector<Utf16Line> &lines);
     bool Holds(QStringView text) const;
-    void AppendRecord(const TCLyric &line);
+    template <typename Line> void Fill(const std::vector<Line> &lines);
+    qsizetype TextBytes(QStringView text) const;
+    static qsizetype TextBytes(QLatin1StringView text);
+    void WriteText(char *to, QStringView text) const;
+    static void WriteText(char *to, QLatin1StringView text);
+    template <typename Line>
+    static Record RecordOf(qsizetype offset, qsizetype bytes, const Line &line);
 
     QList<Record> m_Records;
     QByteArray m_Text;

@@ -1,5 +1,7 @@
 #include "lyrics/TCLyricSet.h"
 
+#include <type_traits>
+
 namespace {
 
 constexpr qsizetype kEntryHead = 3; // the tag's number and the text's size in two units
@@ -32,29 +34,48 @@ QString TCLyricSet::Tag(TCLyricTag tag) const
 
 void TCLyricSet::SetTag(TCLyricTag tag, QStringView text)
 {
-    // A lyric file is at most 64 MB, so a text's size fits in two units.
-    Q_ASSERT(text.size() < (qsizetype(1) << 32));
+    TagTexts texts;
+    texts[size_t(tag)] = text;
+    SetTags(texts);
+}
+
+void TCLyricSet::SetTags(const TagTexts &texts)
+{
+    // Each tag's text: the new one where given, else the one held; entries in tag order.
+    std::array<QAnyStringView, kLyricTagCount> merged;
+    for (qsizetype at = 0; at < m_Tags.size();) {
+        const TagEntry entry = EntryAt(m_Tags, at);
+        merged[size_t(entry.tag)] = QStringView(m_Tags).sliced(at + kEntryHead, entry.size);
+        at += kEntryHead + entry.size;
+    }
+    qsizetype size = 0;
+    for (int tag = 0; tag < kLyricTagCount; ++tag) {
+        if (texts[size_t(tag)])
+            merged[size_t(tag)] = *texts[size_t(tag)];
+        // A lyric file is at most 64 MB, so a text's size fits in two units.
+        Q_ASSERT(merged[size_t(tag)].size() < (qsizetype(1) << 32));
+        if (!merged[size_t(tag)].isEmpty())
+            size += kEntryHead + merged[size_t(tag)].size();
+    }
+    if (size == 0) {
+        m_Tags.clear();
+        return;
+    }
     QString tags;
-    tags.reserve(m_Tags.size() + kEntryHead + text.size());
-    bool placed = text.isEmpty();
-    const auto place = [&] {
+    tags.reserve(size);
+    for (int tag = 0; tag < kLyricTagCount; ++tag) {
+        const QAnyStringView text = merged[size_t(tag)];
+        if (text.isEmpty())
+            continue;
         tags.append(QChar(char16_t(tag)));
         tags.append(QChar(char16_t(text.size() & 0xFFFF)));
         tags.append(QChar(char16_t(text.size() >> 16)));
-        tags.append(text);
-        placed = true;
-    };
-    for (qsizetype at = 0; at < m_Tags.size();) {
-        const TagEntry entry = EntryAt(m_Tags, at);
-        const qsizetype next = at + kEntryHead + entry.size;
-        if (!placed && entry.tag >= int(tag))
-            place();
-        if (entry.tag != int(tag))
-            tags.append(QStringView(m_Tags).sliced(at, next - at));
-        at = next;
+        text.visit([&tags](auto view) {
+            if constexpr (std::is_same_v<decltype(view), QUtf8StringView>)
+                tags.append(view.toString());
+            else
+                tags.append(view);
+        });
     }
-    if (!placed)
-        place();
-    tags.squeeze();
     m_Tags = tags;
 }

@@ -2,8 +2,11 @@
 
 #include "lyrics/TCLyricLines.h"
 
+#include <QAnyStringView>
 #include <QString>
 #include <QStringView>
+#include <array>
+#include <optional>
 
 enum class TCLyricTag : quint8 {
     Artist,      // "ar:"
@@ -16,6 +19,7 @@ enum class TCLyricTag : quint8 {
     Version,     // "ve:"
     Offset,      // "offset:"
 };
+constexpr int kLyricTagCount = 9;
 
 // The lyrics of one song: its timed lines and its nine tag texts.
 class TCLyricSet
@@ -26,6 +30,10 @@ public:
     // Empty when the file did not set it.
     QString Tag(TCLyricTag tag) const;
     void SetTag(TCLyricTag tag, QStringView text);
+    // Sets the tags that have a text here (Latin-1 or UTF-16), as SetTag would one by one:
+    // an empty text clears its tag.
+    using TagTexts = std::array<std::optional<QAnyStringView>, kLyricTagCount>;
+    void SetTags(const TagTexts &texts);
 
     QString artist() const { return Tag(TCLyricTag::Artist); }
     QString album() const { return Tag(TCLyricTag::Album); }

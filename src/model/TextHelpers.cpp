@@ -78,21 +78,32 @@ QString DropLeadingByteOrderMarks(QString text)
     return result;
 }
 
-// Returns false (and leaves `text` alone) unless every byte sequence is valid UTF-8,
-// including the last one.
+// Eight bytes at a time: the compiler does not vectorise the plain loop at this level.
 bool IsAscii(QByteArrayView bytes)
 {
-    unsigned char any = 0;
-    for (const char c : bytes)
-        any |= static_cast<unsigned char>(c);
-    return any < 0x80;
+    const char *p = bytes.data();
+    const char *const end = p + bytes.size();
+    quint64 any = 0;
+    for (; end - p >= 8; p += 8) {
+        quint64 word;
+        std::memcpy(&word, p, sizeof word);
+        any |= word;
+    }
+    for (; p != end; ++p)
+        any |= static_cast<unsigned char>(*p);
+    return (any & 0x8080808080808080) == 0;
 }
 
+QByteArrayView WithoutUtf8Mark(QByteArrayView bytes)
+{
+    return bytes.startsWith("\xEF\xBB\xBF") ? bytes.sliced(3) : bytes;
+}
+
+// Returns false (and leaves `text` alone) unless every byte sequence is valid UTF-8,
+// including the last one.
 bool DecodeStrictUtf8(const QByteArray &bytes, QString &text)
 {
-    QByteArrayView view(bytes);
-    if (view.startsWith("\xEF\xBB\xBF"))
-        view = view.sliced(3);
+    const QByteArrayView view = WithoutUtf8Mark(bytes);
     // Most lyric files are plain ASCII, which reads the same as Latin-1, and far faster.
     if (IsAscii(view)) {
         text = QString::fromLatin1(view);
@@ -162,18 +173,28 @@ QString StripExtension(const QString &path)
 
 QString ChangeExtension(const QString &path, const QString &extension)
 {
+    QString result;
+    ChangeExtensionInto(result, path, extension);
+    return result;
+}
+
+void ChangeExtensionInto(QString &result, const QString &path, QStringView extension)
+{
     const qsizetype nameStart = LastSeparator(path) + 1;
-    const QString folder = TrimLeft(path.left(nameStart));
+    qsizetype folderStart = 0; // the folder is trimmed on the left, as TrimLeft does
+    while (folderStart < nameStart && path[folderStart].isSpace())
+        ++folderStart;
+    const QStringView folder = QStringView(path).sliced(folderStart, nameStart - folderStart);
     const QStringView name = QStringView(path).sliced(nameStart);
     const qsizetype dot = ExtensionDot(name);
-    QString result;
+    result.resize(0);
     result.reserve(folder.size() + name.size() + 1 + extension.size());
     result.append(folder);
     if (dot < 0)
         result.append(name).append(u'.');
     else
         result.append(name.first(dot + 1));
-    return result.append(extension);
+    result.append(extension);
 }
 
 namespace {
@@ -490,6 +511,15 @@ QString DecodeUnicodeText(const QByteArray &bytes)
     return DropLeadingByteOrderMarks(DecodeUtf16Le(bytes));
 }
 
+bool AsciiAnsiText(QByteArrayView bytes, QByteArrayView &text)
+{
+    const QByteArrayView view = WithoutUtf8Mark(bytes);
+    if (!IsAscii(view))
+        return false;
+    text = view;
+    return true;
+}
+
 QString DecodeAnsiText(const QByteArray &bytes)
 {
     QString text;
@@ -619,28 +649,44 @@ int ScanInt(const QString &text, bool *ok)
     return ScanInt(QStringView(text), ok);
 }
 
-int ScanInt(QStringView text, bool *ok)
+namespace {
+
+// Latin-1 or UTF-16, each unit read as the character it is.
+template <typename Text> int ScanIntIn(Text text, bool *ok)
 {
     constexpr qint64 kLimit = qint64(std::numeric_limits<int>::max()) + 1;
+    const auto at = [text](qsizetype i) { return QChar(text[i]); };
     qsizetype i = 0;
-    while (i < text.size() && text[i].isSpace())
+    while (i < text.size() && at(i).isSpace())
         ++i;
     bool negative = false;
-    if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) {
-        negative = text[i] == u'-';
+    if (i < text.size() && (at(i) == u'+' || at(i) == u'-')) {
+        negative = at(i) == u'-';
         ++i;
     }
     qint64 value = 0;
     bool anyDigit = false;
-    for (; i < text.size() && text[i] >= u'0' && text[i] <= u'9'; ++i) {
+    for (; i < text.size() && at(i) >= u'0' && at(i) <= u'9'; ++i) {
         anyDigit = true;
-        value = std::min(kLimit, value * 10 + (text[i].unicode() - u'0')); // saturate
+        value = std::min(kLimit, value * 10 + (at(i).unicode() - u'0')); // saturate
     }
     if (ok)
         *ok = anyDigit;
     if (negative)
         return int(-value);
     return int(std::min(value, kLimit - 1));
+}
+
+} // namespace
+
+int ScanInt(QStringView text, bool *ok)
+{
+    return ScanIntIn(text, ok);
+}
+
+int ScanInt(QLatin1StringView text, bool *ok)
+{
+    return ScanIntIn(text, ok);
 }
 
 // ---- Time texts

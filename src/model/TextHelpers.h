@@ -5,6 +5,8 @@
 // paths handed to the file system go through NativePath() first.
 
 #include <QByteArray>
+#include <QByteArrayView>
+#include <QLatin1StringView>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -16,6 +18,8 @@ QString FolderOf(const QString &path);
 QString ExtensionOf(const QString &path);
 QString StripExtension(const QString &path);
 QString ChangeExtension(const QString &path, const QString &extension);
+// The same path into `result`, whose room is kept: for readers that make one for every song.
+void ChangeExtensionInto(QString &result, const QString &path, QStringView extension);
 bool FileExists(const QString &path);                 // a regular file that opens for reading
 bool IsValidMediaExtension(const QString &extension); // against g_Options' media types
 
@@ -53,6 +57,9 @@ constexpr qint64 kMaxListFileBytes = 64 * 1024 * 1024;
 FileRead ReadFileBytes(const QString &path, QByteArray &bytes, qint64 maxBytes = kMaxListFileBytes);
 QString DecodeUnicodeText(const QByteArray &bytes); // UTF-16LE, leading byte-order marks gone
 QString DecodeAnsiText(const QByteArray &bytes);    // UTF-8 when valid, else Windows-1252
+// True when the ANSI bytes are plain ASCII once a leading UTF-8 byte-order mark is left out;
+// `text` then holds them, and they read as Latin-1 just as DecodeAnsiText reads them.
+bool AsciiAnsiText(QByteArrayView bytes, QByteArrayView &text);
 
 // Words and lists
 QString TrimLeft(const QString &text);
@@ -67,6 +74,7 @@ bool SplitQuotedList(const QString &text, QStringList &items);
 // `ok` (when given) is false when no digit was found; the result is then 0.
 int ScanInt(const QString &text, bool *ok = nullptr);
 int ScanInt(QStringView text, bool *ok = nullptr);
+int ScanInt(QLatin1StringView text, bool *ok = nullptr);
 
 // Time texts
 QString FormatSeconds(int seconds);
