@@ -54,17 +54,14 @@ public:
     // vectorised search.
     qsizetype indexOf(char16_t c, qsizetype from = 0) const
     {
+        // memchr pays off past a few words; stamps and line starts are shorter.
         if constexpr (sizeof(Char) == 1) {
-            if (from >= m_nSize)
-                return -1;
+            if (m_nSize - from <= 16)
+                return IndexOfByLoop(c, from);
             const void *at = std::memchr(m_pData + from, int(c), size_t(m_nSize - from));
             return at ? static_cast<const Char *>(at) - m_pData : -1;
         }
-        for (qsizetype i = from; i < m_nSize; ++i) {
-            if ((*this)[i] == c)
-                return i;
-        }
-        return -1;
+        return IndexOfByLoop(c, from);
     }
     bool startsWith(QLatin1StringView s) const { return m_nSize >= s.size() && Equals(0, s); }
     bool contains(QLatin1StringView s) const
@@ -86,6 +83,14 @@ public:
     }
 
 private:
+    qsizetype IndexOfByLoop(char16_t c, qsizetype from) const
+    {
+        for (qsizetype i = from; i < m_nSize; ++i) {
+            if ((*this)[i] == c)
+                return i;
+        }
+        return -1;
+    }
     bool Equals(qsizetype at, QLatin1StringView s) const
     {
         for (qsizetype i = 0; i < s.size(); ++i) {
@@ -154,16 +159,28 @@ template <typename Char> int FractionMs(Units<Char> text)
     return sign * value * kScale[digits];
 }
 
+// ScanInt, with a shortcut for what stamps mostly hold: a few digits and nothing before them.
+template <typename Char> qint64 StampField(Units<Char> text)
+{
+    qsizetype i = 0;
+    int value = 0;
+    for (; i < text.size() && i < 9 && text[i] >= u'0' && text[i] <= u'9'; ++i)
+        value = value * 10 + (text[i] - u'0');
+    if (i > 0 && (i == text.size() || !(text[i] >= u'0' && text[i] <= u'9')))
+        return value;
+    return ScanInt(text.View());
+}
+
 // "%d" skips leading blanks itself, so the pieces need not be trimmed as TextBeforeChar and
 // TextAfterChar would: minutes before the first ":", seconds up to the first "." after
 // it, the fraction after that ".".
 template <typename Char> int StampMs(Units<Char> bracket)
 {
     const qsizetype colon = bracket.indexOf(u':');
-    const qint64 minutes = ScanInt((colon < 0 ? bracket : bracket.first(colon)).View());
+    const qint64 minutes = StampField(colon < 0 ? bracket : bracket.first(colon));
     const Units<Char> rest = colon < 0 ? Units<Char>() : bracket.sliced(colon + 1);
     const qsizetype dot = rest.indexOf(u'.');
-    const qint64 seconds = ScanInt((dot < 0 ? rest : rest.first(dot)).View());
+    const qint64 seconds = StampField(dot < 0 ? rest : rest.first(dot));
     const int fraction = dot < 0 ? 0 : FractionMs(rest.sliced(dot + 1));
     return ClampToInt((minutes * 60 + seconds) * 1000 + fraction);
 }

@@ -187,14 +187,20 @@ void ChangeExtensionInto(QString &result, const QString &path, QStringView exten
     const QStringView folder = QStringView(path).sliced(folderStart, nameStart - folderStart);
     const QStringView name = QStringView(path).sliced(nameStart);
     const qsizetype dot = ExtensionDot(name);
-    result.resize(0);
-    result.reserve(folder.size() + name.size() + 1 + extension.size());
-    result.append(folder);
-    if (dot < 0)
-        result.append(name).append(u'.');
-    else
-        result.append(name.first(dot + 1));
-    result.append(extension);
+    const QStringView stem = dot < 0 ? name : name.first(dot + 1);
+    const bool addDot = dot < 0;
+    // Sized once and copied into, which keeps the room of a reused result.
+    result.resize(folder.size() + stem.size() + (addDot ? 1 : 0) + extension.size());
+    QChar *to = result.data();
+    const auto copy = [&to](QStringView piece) {
+        std::memcpy(static_cast<void *>(to), piece.data(), size_t(piece.size()) * sizeof(QChar));
+        to += piece.size();
+    };
+    copy(folder);
+    copy(stem);
+    if (addDot)
+        *to++ = u'.';
+    copy(extension);
 }
 
 namespace {

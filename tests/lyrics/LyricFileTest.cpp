@@ -303,4 +303,103 @@ TEST_F(LoadLyricsTest, MediaPathWithoutExtensionAndWithBackslashes)
     EXPECT_EQ(set.lines.toList(), QList<TCLyric>({Line(3000, "c")}));
 }
 
+// Files the loader reads straight from their bytes, each with the set it must give: plain ASCII
+// is parsed without decoding, anything else after decoding, and both must read alike.
+TEST_F(LoadLyricsTest, OddFilesLoadIntoTheirSets)
+{
+    const auto chained = [](QList<TCLyric> lines) {
+        for (qsizetype i = 0; i + 1 < lines.size(); ++i)
+            lines[i].end = lines[i + 1].start;
+        return lines;
+    };
+    struct Case
+    {
+        const char *what;
+        QByteArray bytes;
+        bool lrcx;
+        QList<TCLyric> lines;
+        QString artist;
+        QString title;
+    };
+    const Case cases[] = {
+        {"CR, LF and CR LF mixed; odd fraction digits; no last line end",
+         "[00:01.5]a\r[00:02.05]b\n[00:03.123]c\r\n\n\r[00:04.1239]d",
+         false,
+         {Line(1500, "a"), Line(2050, "b"), Line(3123, "c"), Line(4123, "d")},
+         {},
+         {}},
+        {"blanks, signs and long digit runs in stamps",
+         "[ 1: 2. 3]a\n[-1:30]b\n[0000000001:00]c\n[1234567890:00]d\n[1:+5.-5]e",
+         false,
+         {Line(62300, "a"), Line(-30000, "b"), Line(60000, "c"), Line(2147483647, "d"),
+          Line(65000 - 500, "e")},
+         {},
+         {}},
+        {"a UTF-8 mark, then tags with colons",
+         "\xEF\xBB\xBF[ar:Mr. Kid: live]\r\n[ti:Part: two]\r\n[00:01]x",
+         false,
+         {Line(1000, "x")},
+         "Mr. Kid: live",
+         "Part: two"},
+        {"a second UTF-8 mark is text, and takes the place of the opening bracket",
+         "\xEF\xBB\xBF\xEF\xBB\xBF[00:01]x\r\n",
+         false,
+         {Line(1000, "x")},
+         {},
+         {}},
+        {"Windows-1252 bytes above 0x7F; a no-break space is a blank before the minutes",
+         "[ti:Caf\xE9]\r\n[\xA0"
+         "1:00]\x93M: hi\x94\r\n",
+         false,
+         {Line(60000, u"\u201cM: hi\u201d"_s, 1)},
+         {},
+         u"Caf\u00e9"_s},
+        {"a UTF-8 em space is a blank too",
+         "[\xE2\x80\x83"
+         "2:00]y",
+         false,
+         {Line(120000, "y")},
+         {},
+         {}},
+        {"a NUL byte stays in the text; empty lines and a stamp with nothing after it",
+         QByteArray("[00:01]a\0b\n\n\n[00:02]\n", 21),
+         false,
+         {Line(1000, QString::fromLatin1("a\0b", 3)), Line(2000, "")},
+         {},
+         {}},
+        {"a long line",
+         "[00:01]" + QByteArray(100000, 'x') + "\n[00:02]y",
+         false,
+         {Line(1000, QString(100000, u'x')), Line(2000, "y")},
+         {},
+         {}},
+        {"an offset further down moves the lines above it too",
+         "[00:01.00]a\n[offset:1000]\n[00:03.00]b\n[ar:One]\n[ar:]",
+         false,
+         {Line(0, "a"), Line(2000, "b")},
+         {},
+         {}},
+        {"UTF-16 with marks, an ideographic space and a lone surrogate",
+         QByteArray("\xFF\xFE", 2) + testsupport::utf16le(u"\ufeff\r\n[\u30001:00]\xd800x"_s),
+         true,
+         {Line(60000, u"\xd800x"_s)},
+         {},
+         {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(dir.filePath("song.lrc"));
+        QFile::remove(dir.filePath("song.lrcx"));
+        if (c.lrcx)
+            lrcx(c.bytes);
+        else
+            lrc(c.bytes);
+        TCLyricSet loaded;
+        ASSERT_TRUE(LoadLyrics(loaded, media()));
+        EXPECT_EQ(loaded.lines.toList(), chained(c.lines));
+        EXPECT_EQ(loaded.artist(), c.artist);
+        EXPECT_EQ(loaded.title(), c.title);
+    }
+}
+
 } // namespace

@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <gtest/gtest.h>
 #include <random>
@@ -161,6 +162,25 @@ QString WithoutLineEnds(QString units)
     return units.mid(marks);
 }
 
+// What LoadLyrics gives a fresh set: the file's lines as the line readers read them, parsed
+// one by one, then moved by the offset, each ending where the next starts.
+TCLyricSet LoadedLineByLine(const QString &path, bool utf16)
+{
+    QStringList lines;
+    if (!(utf16 ? ReadUnicodeLines(path, lines) : ReadAnsiLines(path, lines)))
+        return {};
+    TCLyricSet set;
+    ParseLyricLines(set, lines);
+    QList<TCLyric> moved = set.lines.toList();
+    const qint64 offset = ScanInt(set.offset());
+    for (TCLyric &line : moved)
+        line.start = int(std::clamp<qint64>(line.start - offset, INT_MIN, INT_MAX));
+    for (qsizetype i = 0; i + 1 < moved.size(); ++i)
+        moved[i].end = moved[i + 1].start;
+    set.lines = TCLyricLines(moved);
+    return set;
+}
+
 } // namespace
 
 TEST(Fuzz, LineReadersReadAnyBytesIntoLinesWithoutLineEnds)
@@ -263,5 +283,31 @@ TEST(Fuzz, LyricFilesOfAnyBytesLoadIntoAChainOfLines)
         EXPECT_EQ(set, first);
 
         EXPECT_LT(clock.elapsed(), kMsPerInput);
+    }
+}
+
+// The loader reads a file's bytes straight into the set, plain ASCII without decoding it; the
+// set must be what the line readers and the line parser make of the same file. Half the inputs
+// lose their top bits, which sends them down the ASCII road.
+TEST(Fuzz, LyricFilesLoadAsTheirLinesParsedOneByOne)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    Bytes gen(5113);
+    for (int n = 0; n < kInputs; ++n) {
+        const bool utf16 = gen.OneIn(3);
+        QByteArray bytes = gen.OneIn(2) ? gen.CutLyrics(utf16) : gen.Any();
+        if (!utf16 && gen.OneIn(2)) {
+            for (char &b : bytes)
+                b = char(b & 0x7F);
+        }
+        SCOPED_TRACE(Describe(n, bytes));
+        const QString name = QStringLiteral("song%1.%2").arg(n).arg(utf16 ? "lrcx" : "lrc");
+        const QString path = writeFile(dir, name, bytes);
+        TCLyricSet set;
+        ASSERT_TRUE(LoadLyrics(set, dir.filePath(QStringLiteral("song%1.mp3").arg(n))));
+        const TCLyricSet expected = LoadedLineByLine(path, utf16);
+        EXPECT_EQ(set.lines.toList(), expected.lines.toList());
+        EXPECT_TRUE(set == expected) << "the tags differ";
     }
 }
