@@ -50,18 +50,18 @@ public:
     Units sliced(qsizetype from) const { return {m_pData + from, m_nSize - from}; }
     Units sliced(qsizetype from, qsizetype n) const { return {m_pData + from, n}; }
 
-    // `c` is ASCII. For UTF-16 the texts are short, so a plain loop beats setting up a
-    // vectorised search.
+    // `c` is ASCII.
     qsizetype indexOf(char16_t c, qsizetype from = 0) const
     {
-        // memchr pays off past a few words; stamps and line starts are shorter.
+        // A vectorised search pays off past a few words; stamps and line starts are shorter.
+        if (m_nSize - from <= 16)
+            return IndexOfByLoop(c, from);
         if constexpr (sizeof(Char) == 1) {
-            if (m_nSize - from <= 16)
-                return IndexOfByLoop(c, from);
             const void *at = std::memchr(m_pData + from, int(c), size_t(m_nSize - from));
             return at ? static_cast<const Char *>(at) - m_pData : -1;
+        } else {
+            return QStringView(m_pData, m_nSize).indexOf(QChar(c), from);
         }
-        return IndexOfByLoop(c, from);
     }
     bool startsWith(QLatin1StringView s) const { return m_nSize >= s.size() && Equals(0, s); }
     bool contains(QLatin1StringView s) const
