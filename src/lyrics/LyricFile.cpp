@@ -243,36 +243,6 @@ template <typename Char> ParsedLine<Char> ParseLyricLine(Units<Char> line)
     return parsed;
 }
 
-// True when one of the four UTF-16 units packed in `word` is below 14, the range of CR
-// and LF: the borrow of the subtraction sets a unit's top bit only then (the top bit of
-// a unit that already had it is masked out).
-bool AnyUnitBelow14(quint64 word)
-{
-    constexpr quint64 kOnes = 0x0001000100010001;
-    constexpr quint64 kTopBits = 0x8000800080008000;
-    return ((word - kOnes * 14) & ~word & kTopBits) != 0;
-}
-
-// The first CR or LF at or after `p`, else `end`. Lines are long and line ends rare, so
-// four units at a time are ruled out before any is looked at alone.
-const char16_t *FindLineEnd(const char16_t *p, const char16_t *end)
-{
-    while (p != end) {
-        if (end - p >= 4) {
-            quint64 word;
-            std::memcpy(&word, p, sizeof word);
-            if (!AnyUnitBelow14(word)) {
-                p += 4;
-                continue;
-            }
-        }
-        if (*p == u'\r' || *p == u'\n')
-            return p;
-        ++p;
-    }
-    return end;
-}
-
 // Line ends in bytes, through memchr: the next LF, searched for again only once passed, then
 // a CR before it. Each byte is looked at about twice, whichever ends the file uses.
 class ByteLineEnds

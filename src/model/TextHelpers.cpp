@@ -407,8 +407,10 @@ bool AnyUnitBelow14(quint64 word)
     return ((word - kOnes * 14) & ~word & kTopBits) != 0;
 }
 
-// The first CR or LF at or after `p`, else `end`. Lines are long and line ends rare, so
-// four units at a time are ruled out before any is looked at alone.
+} // namespace
+
+// Lines are long and line ends rare, so four units at a time are ruled out before any is
+// looked at alone.
 const char16_t *FindLineEnd(const char16_t *p, const char16_t *end)
 {
     while (p != end) {
@@ -426,8 +428,6 @@ const char16_t *FindLineEnd(const char16_t *p, const char16_t *end)
     }
     return end;
 }
-
-} // namespace
 
 QList<QStringView> SplitLineViews(QStringView text)
 {

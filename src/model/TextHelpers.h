@@ -45,6 +45,8 @@ bool WriteFileAtomically(const QString &path, const QByteArray &bytes);
 // Splits text into lines: CR LF, lone CR and lone LF each end a line; the last line
 // is kept when it has text. Shared by the line-file readers.
 QStringList SplitLines(const QString &text);
+// The first CR or LF at or after `p`, else `end`.
+const char16_t *FindLineEnd(const char16_t *p, const char16_t *end);
 // The same lines as views into `text`, for readers that take many lines apart.
 QList<QStringView> SplitLineViews(QStringView text);
 
