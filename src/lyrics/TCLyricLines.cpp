@@ -51,7 +51,10 @@ template <typename Line> void TCLyricLines::Fill(const std::vector<Line> &lines)
     qsizetype bytes = 0;
     for (const Line &line : lines)
         bytes += TextBytes(line.text);
+    // reserve first: resize alone leaves growth room, and a show holds many thousands of these.
+    m_Records.reserve(qsizetype(lines.size()));
     m_Records.resize(qsizetype(lines.size()));
+    m_Text.reserve(bytes);
     m_Text.resize(bytes);
     Record *record = m_Records.data();
     char *const text = m_Text.data();
