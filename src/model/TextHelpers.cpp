@@ -12,6 +12,7 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QStringDecoder>
+#include <QStringEncoder>
 #include <QtEndian>
 #include <algorithm>
 #include <cerrno>
@@ -211,34 +212,13 @@ namespace {
 // Returns the terminated name.
 const char *EncodedPath(const QString &path, char *buffer, qsizetype capacity, QByteArray &slow)
 {
-    const char16_t *p = reinterpret_cast<const char16_t *>(path.utf16());
-    const char16_t *const end = p + path.size();
-    char *to = buffer;
-    char *const last = buffer + capacity - 4; // room for one code point and the NUL
-    for (; p != end && to < last; ++p) {
-        const char32_t c = *p;
-        if (c < 0x80) {
-            *to++ = c == u'\\' ? '/' : char(c);
-        } else if (c < 0x800) {
-            *to++ = char(0xC0 | (c >> 6));
-            *to++ = char(0x80 | (c & 0x3F));
-        } else if (!QChar::isSurrogate(c)) {
-            *to++ = char(0xE0 | (c >> 12));
-            *to++ = char(0x80 | ((c >> 6) & 0x3F));
-            *to++ = char(0x80 | (c & 0x3F));
-        } else if (QChar::isHighSurrogate(c) && p + 1 != end && QChar::isLowSurrogate(p[1])) {
-            const char32_t u = QChar::surrogateToUcs4(char16_t(c), p[1]);
-            ++p;
-            *to++ = char(0xF0 | (u >> 18));
-            *to++ = char(0x80 | ((u >> 12) & 0x3F));
-            *to++ = char(0x80 | ((u >> 6) & 0x3F));
-            *to++ = char(0x80 | (u & 0x3F));
-        } else {
-            break;
-        }
-    }
-    if (p == end) {
-        *to = '\0';
+    // UTF-8 takes at most three bytes for a UTF-16 unit, and a backslash byte is never part of
+    // a longer sequence, so the separators can be turned after the encoding.
+    if (path.size() * 3 < capacity && path.isValidUtf16()) {
+        QStringEncoder utf8(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
+        char *const end = utf8.appendToBuffer(buffer, path);
+        *end = '\0';
+        std::replace(buffer, end, '\\', '/');
         return buffer;
     }
     slow = QFile::encodeName(NativePath(path));

@@ -262,10 +262,10 @@ QVariantMap MprisService::Metadata() const
     const QString title = tags.title().trimmed();
     metadata.insert(QStringLiteral("xesam:title"),
                     title.isEmpty() ? track.song->m_strFileName : title);
-    if (!tags.artist().trimmed().isEmpty())
-        metadata.insert(QStringLiteral("xesam:artist"), QStringList{tags.artist().trimmed()});
-    if (!tags.album().trimmed().isEmpty())
-        metadata.insert(QStringLiteral("xesam:album"), tags.album().trimmed());
+    if (const QString artist = tags.artist().trimmed(); !artist.isEmpty())
+        metadata.insert(QStringLiteral("xesam:artist"), QStringList{artist});
+    if (const QString album = tags.album().trimmed(); !album.isEmpty())
+        metadata.insert(QStringLiteral("xesam:album"), album);
     if (const qlonglong length = TrackLengthUs(track); length > 0)
         metadata.insert(QStringLiteral("mpris:length"), length);
     const QString path =
