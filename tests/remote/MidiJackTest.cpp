@@ -15,7 +15,7 @@
 #include <gtest/gtest.h>
 #include <thread>
 
-// Real MIDI through a real JACK server (dummy driver) started by each test: a second RtMidi
+// Real MIDI through a real JACK server (dummy driver) started by each test: a second
 // client sends, Gigdeck's input port receives on JACK's thread and the command runs on the UI
 // thread through the router.
 

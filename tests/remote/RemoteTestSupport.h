@@ -2,7 +2,7 @@
 
 // Real outside systems for the remote-control tests: a JACK server on its dummy driver, owned
 // by the test and named for this process (JACK_DEFAULT_SERVER points every client of this
-// process at it), and a MIDI sender that is a second RtMidi client on the JACK API, as a pedal
+// process at it), and a MIDI sender that is a second client on the JACK API, as a pedal
 // board's driver would be.
 
 #include "remote/MidiInput.h"
@@ -13,9 +13,13 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QTest>
-#include <RtMidi.h>
+#include <algorithm>
 #include <csignal>
+#include <jack/jack.h>
+#include <jack/midiport.h>
+#include <jack/ringbuffer.h>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <sys/prctl.h>
 #include <unistd.h>
@@ -131,20 +135,48 @@ private:
     bool m_bUp = false;
 };
 
-// A MIDI output port "<client>:out" that sends raw messages.
+// A MIDI output port "<client>:out" that sends raw messages, as a pedal board's driver would.
+// Its own libjack client rather than RtMidi's: RtMidi's JACK output unregisters its port while
+// JACK's thread may still write to it, which now and then crashed a test as it ended. This
+// client is deactivated before it closes. Send may be called from any one thread at a time.
 class MidiSender
 {
 public:
     explicit MidiSender(const std::string &client)
-        : m_out(std::make_unique<RtMidiOut>(RtMidi::UNIX_JACK, client))
     {
-        m_out->openVirtualPort("out");
+        jack_status_t status;
+        m_pClient = jack_client_open(client.c_str(), JackNoStartServer, &status);
+        if (!m_pClient)
+            throw std::runtime_error("no JACK server for the MIDI sender " + client);
+        m_pPort = jack_port_register(m_pClient, "out", JACK_DEFAULT_MIDI_TYPE, JackPortIsOutput, 0);
+        m_pQueue = jack_ringbuffer_create(1 << 16);
+        jack_set_process_callback(m_pClient, &MidiSender::Process, this);
+        if (!m_pPort || jack_activate(m_pClient) != 0)
+            throw std::runtime_error("the MIDI sender " + client + " did not start");
     }
+    ~MidiSender()
+    {
+        jack_deactivate(m_pClient);
+        jack_client_close(m_pClient);
+        jack_ringbuffer_free(m_pQueue);
+    }
+    MidiSender(const MidiSender &) = delete;
+    MidiSender &operator=(const MidiSender &) = delete;
+
     static QString PortName(const std::string &client)
     {
         return QString::fromStdString(client + ":out");
     }
-    void Send(std::vector<unsigned char> bytes) { m_out->sendMessage(&bytes); }
+    // Goes out in the next JACK cycle; a message that does not fit the queue is dropped.
+    void Send(std::vector<unsigned char> bytes)
+    {
+        const unsigned char size = static_cast<unsigned char>(bytes.size());
+        if (bytes.empty() || bytes.size() > 3 || jack_ringbuffer_write_space(m_pQueue) < 1u + size)
+            return;
+        unsigned char message[4] = {size};
+        std::copy(bytes.begin(), bytes.end(), message + 1);
+        jack_ringbuffer_write(m_pQueue, reinterpret_cast<const char *>(message), 1u + size);
+    }
     void NoteOn(int note, int velocity = 100, int channel = 0)
     {
         Send({static_cast<unsigned char>(0x90 | channel), static_cast<unsigned char>(note),
@@ -157,7 +189,25 @@ public:
     }
 
 private:
-    std::unique_ptr<RtMidiOut> m_out;
+    static int Process(jack_nframes_t frames, void *self)
+    {
+        auto *sender = static_cast<MidiSender *>(self);
+        void *buffer = jack_port_get_buffer(sender->m_pPort, frames);
+        jack_midi_clear_buffer(buffer);
+        unsigned char message[4];
+        while (jack_ringbuffer_read_space(sender->m_pQueue) >= 1 &&
+               jack_ringbuffer_peek(sender->m_pQueue, reinterpret_cast<char *>(message), 1) == 1 &&
+               jack_ringbuffer_read_space(sender->m_pQueue) >= 1u + message[0]) {
+            jack_ringbuffer_read(sender->m_pQueue, reinterpret_cast<char *>(message),
+                                 1u + message[0]);
+            jack_midi_event_write(buffer, 0, message + 1, message[0]);
+        }
+        return 0;
+    }
+
+    jack_client_t *m_pClient = nullptr;
+    jack_port_t *m_pPort = nullptr;
+    jack_ringbuffer_t *m_pQueue = nullptr;
 };
 
 } // namespace remotetest
