@@ -45,7 +45,7 @@ void ReportTooLarge(const QString &path)
 // UTF-16 byte-order mark was written by hand or by another tool, in UTF-8 or the 8-bit
 // code page, and reading it unit by unit as UTF-16 would only give garbled names. A file
 // that opens but cannot be read through fails whatever its bytes so far.
-bool ReadShowLines(const QString &path, QStringList &lines)
+bool ReadShowText(const QString &path, QString &text)
 {
     QByteArray bytes;
     switch (ReadFileBytes(path, bytes)) {
@@ -58,26 +58,29 @@ bool ReadShowLines(const QString &path, QStringList &lines)
         return false;
     }
     if (!bytes.contains('\0') && !HasUtf16ByteOrderMark(bytes))
-        lines = SplitLines(DecodeAnsiText(bytes));
+        text = DecodeAnsiText(bytes);
     else
-        lines = SplitLines(DecodeUnicodeText(bytes));
+        text = DecodeUnicodeText(bytes);
     return true;
 }
 
-bool IsBlank(const QString &line)
+bool ReadShowLines(const QString &path, QStringList &lines)
 {
-    return TrimLeft(line).isEmpty();
+    QString text;
+    if (!ReadShowText(path, text))
+        return false;
+    lines = SplitLines(text);
+    return true;
 }
 
-// A song line of the single-file layout holds quotes; a group list line is a path.
-bool IsSongLine(const QString &line)
+bool IsBlank(QStringView line)
 {
-    return line.contains(u'"');
+    return TrimmedLeft(line).isEmpty();
 }
 
-bool HasListExtension(const QString &line)
+bool HasListExtension(QStringView line)
 {
-    const QString extension = ExtensionOf(TrimRight(line)).toLower();
+    const QString extension = ExtensionOf(TrimRight(line.toString())).toLower();
     return extension == LoadString(Ids::GroupListExtension).toLower() ||
            extension == LoadString(Ids::PlayListExtension).toLower();
 }
@@ -91,28 +94,37 @@ struct ShowLine
     QStringView songTime;
 };
 
-// TrimLeft, TextBeforeChar, TextAfterChar and FirstWord on views: a show holds thousands
-// of lines, and only the four parts of each are kept.
-QStringView TrimmedLeft(QStringView text)
+// TextBeforeChar and TextAfterChar on views, for the quote alone: a show holds thousands of
+// lines, and only the four parts of each are kept.
+const char16_t *FirstQuote(QStringView text)
 {
-    qsizetype i = 0;
-    while (i < text.size() && text[i].isSpace())
-        ++i;
-    return text.sliced(i);
+    return std::find(text.utf16(), text.utf16() + text.size(), u'"');
 }
 
-QStringView BeforeChar(QStringView text, QChar c)
+// A song line of the single-file layout holds quotes; a group list line is a path.
+bool IsSongLine(QStringView line)
 {
-    text = TrimmedLeft(text);
-    const qsizetype at = text.indexOf(c);
-    return at < 0 ? text : text.first(at);
+    return FirstQuote(line) != line.utf16() + line.size();
 }
 
-QStringView AfterChar(QStringView text, QChar c)
+// The text after the first quote, trimmed on the left; nothing when there is none.
+QStringView AfterQuote(QStringView text)
 {
-    text = TrimmedLeft(text);
-    const qsizetype at = text.indexOf(c);
-    return at < 0 ? QStringView() : TrimmedLeft(text.sliced(at + 1));
+    const char16_t *const end = text.utf16() + text.size();
+    const char16_t *const quote = FirstQuote(text);
+    return quote == end ? QStringView() : TrimmedLeft(QStringView(quote + 1, end));
+}
+
+// The text before the first quote (all of it when there is none); `rest` becomes what
+// follows that quote, or nothing. Only a search for the next quote or the time reads `rest`
+// next, so it needs no trimming.
+QStringView TakeUpToQuote(QStringView &rest)
+{
+    const char16_t *const end = rest.utf16() + rest.size();
+    const char16_t *const quote = FirstQuote(rest);
+    const QStringView before(rest.utf16(), quote);
+    rest = quote == end ? QStringView() : QStringView(quote + 1, end);
+    return before;
 }
 
 // The song time: the first word, ended by any white space or a quote, so that whatever
@@ -131,47 +143,56 @@ QStringView SongTimeWord(QStringView text)
 ShowLine ParseShowLine(QStringView line)
 {
     ShowLine parts;
-    QStringView rest = AfterChar(line, u'"');
-    parts.group = BeforeChar(rest, u'"');
-    rest = AfterChar(AfterChar(rest, u'"'), u'"');
-    parts.playList = BeforeChar(rest, u'"');
-    rest = AfterChar(AfterChar(rest, u'"'), u'"');
-    parts.songPath = BeforeChar(rest, u'"');
-    rest = AfterChar(rest, u'"');
+    QStringView rest = AfterQuote(line);
+    parts.group = TakeUpToQuote(rest);
+    rest = AfterQuote(rest);
+    parts.playList = TakeUpToQuote(rest);
+    rest = AfterQuote(rest);
+    parts.songPath = TakeUpToQuote(rest);
     parts.songTime = SongTimeWord(rest);
     return parts;
 }
 
-// `text` becomes a copy of `last` when the two are equal, else the new `last`.
-void ShareWithLast(QString &text, QString &last)
+// Equal texts, unit for unit, as == compares: inline, since the parts of nearly every line
+// are compared with those of the line before, and most are short.
+bool SameText(QStringView a, QStringView b)
 {
-    if (text == last)
-        text = last;
-    else
-        last = text;
+    return a.size() == b.size() && std::equal(a.utf16(), a.utf16() + a.size(), b.utf16());
 }
 
-// The song's names and time; its file status and lyrics come from the SongChecker.
-TCPlayListItem SongFromPath(const QString &path, const QString &time)
+// A copy of `last` when `text` equals it, else a copy of `text`, which becomes the new
+// `last`: a string is made only for a text that differs from the one before.
+QString SharedWithLast(QStringView text, QString &last)
 {
-    TCPlayListItem song;
-    song.m_strFileName = FileNameOf(path);
-    song.m_strFolder = FolderOf(path);
-    song.m_strExtension = ExtensionOf(path);
-    song.m_strSongTime = time;
-    return song;
+    if (!SameText(text, last))
+        last = text.toString();
+    return last;
+}
+
+// The song's names and time; its file status and lyrics come from the SongChecker. Songs
+// of a show mostly share their folder and kind, and many their time: one copy of each text
+// serves them all.
+void SongFromPath(TCPlayListItem &song, QStringView path, QStringView time, QString &lastFolder,
+                  QString &lastExtension, QString &lastTime)
+{
+    const PathParts parts = SplitPath(path);
+    song.m_strFileName = parts.fileName.toString();
+    song.m_strFolder = SharedWithLast(parts.folder, lastFolder);
+    song.m_strExtension = SharedWithLast(parts.extension, lastExtension);
+    song.m_strSongTime = SharedWithLast(time, lastTime);
 }
 
 // Opening every song's file and its lyric file is most of what loading a large show costs,
 // and each song's files concern that song alone, so the work is spread over the cores, and
 // starts while the show is still being parsed: the parser hands the songs over in runs, which
 // workers take as they get to them. The workers write only into their runs; the show's records
-// (whose arrays still grow meanwhile) get the results in Finish, in song order.
+// (made once the show is parsed) get the results in Finish, in song order.
 class SongChecker
 {
 public:
     // `expectedSongs` sizes the team: one worker for every 256 songs, at most one per core.
-    explicit SongChecker(qsizetype expectedSongs)
+    // Song paths count from `baseFolder`.
+    SongChecker(qsizetype expectedSongs, const QString &baseFolder) : m_baseFolder(baseFolder)
     {
         constexpr qsizetype kSongsPerWorker = 256;
         const qsizetype cores = qMax(1, QThread::idealThreadCount());
@@ -185,7 +206,9 @@ public:
     }
     ~SongChecker() { Close(); }
 
-    void Add(int group, int playList, int song, QString path)
+    // `path` is a view into the show's text, which outlives the checker: the workers resolve
+    // it into a string of their own that they reuse, so a song costs no string for its path.
+    void Add(int group, int playList, int song, QStringView path)
     {
         if (!m_pFilling) {
             m_pFilling = std::make_unique<Run>();
@@ -195,7 +218,7 @@ public:
         added.group = group;
         added.playList = playList;
         added.song = song;
-        added.path = std::move(path);
+        added.path = path;
         if (m_pFilling->songs.size() == kSongsPerRun)
             Publish();
     }
@@ -218,7 +241,7 @@ public:
             for (const Song &s : run->songs) {
                 if (s.tooLarge)
                     ReportLine(QStringLiteral("Lyric file too large to read (over 64 MB): ") +
-                               s.path);
+                               ResolvePath(s.path, m_baseFolder));
             }
         }
         m_runs.clear();
@@ -232,7 +255,7 @@ private:
         int group = 0;
         int playList = 0;
         int song = 0;
-        QString path;
+        QStringView path; // as the show names it
         // What the check found, put in the record by Finish.
         QString status;
         TCLyricSet lyrics;
@@ -244,13 +267,15 @@ private:
         bool checked = false;
     };
 
-    static void Check(Run &run)
+    void Check(Run &run) const
     {
         TCPlayListItem scratch;
+        QString path;
         for (Song &s : run.songs) {
-            CheckSongFile(scratch, s.path);
+            ResolvePathInto(path, s.path, m_baseFolder);
+            CheckSongFile(scratch, path);
             s.status = scratch.m_strStatus;
-            LoadLyrics(s.lyrics, s.path, &s.tooLarge);
+            LoadLyrics(s.lyrics, path, &s.tooLarge);
         }
         run.checked = true;
     }
@@ -293,6 +318,7 @@ private:
         }
     }
 
+    const QString m_baseFolder;
     std::unique_ptr<Run> m_pFilling;
     std::mutex m_mutex; // guards m_runs, m_nextRun and m_bClosed
     std::condition_variable m_ready;
@@ -307,7 +333,7 @@ private:
 // far cheaper than folding case.
 bool SameName(const QString &a, QStringView b)
 {
-    return a == b || a.compare(b, Qt::CaseInsensitive) == 0;
+    return SameText(a, b) || a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
 // Names are looked up through an index of their case-folded form; the first of several
@@ -320,25 +346,35 @@ QString NameKey(QStringView name)
 class ShowReader
 {
 public:
-    ShowReader(TCOptions &show, qsizetype expectedSongs) : m_show(show), m_checker(expectedSongs) {}
-
-    void ReadSongLine(const QString &line);
-    void ReadGroupListLine(const QString &line);
-    void CheckSongs()
+    // `expectedSongs`: the number of lines, which the songs never outnumber.
+    ShowReader(TCOptions &show, qsizetype expectedSongs)
+        : m_show(show), m_checker(expectedSongs, show.m_strDocFolder)
     {
-        // The songs came one at a time, and a list that grew keeps room for as many again.
-        for (TCPlayGroups &group : m_show.m_Groups) {
-            for (TCPlayList &playList : group.m_PlayLists)
-                playList.m_Songs.squeeze();
-        }
-        m_checker.Finish(m_show);
+        m_songLines.reserve(size_t(expectedSongs));
     }
+
+    // `line` is a view into the show's text, which outlives the reader: the song keeps views
+    // of it until AddSongs.
+    void ReadSongLine(QStringView line);
+    void ReadGroupListLine(const QString &line);
+    void AddSongs();
 
 private:
     int GroupFor(QStringView name);
     int PlayListFor(int g, QStringView name);
 
+    // A song line, kept until its playlist's songs are all counted.
+    struct SongLine
+    {
+        int group;
+        int playList;
+        QStringView path;
+        QStringView time;
+    };
+
     TCOptions &m_show;
+    std::vector<SongLine> m_songLines;
+    std::vector<std::vector<int>> m_songCounts; // per group and playlist
     QString m_lastFolder;
     QString m_lastExtension;
     QString m_lastSongTime;
@@ -363,6 +399,7 @@ int ShowReader::GroupFor(QStringView name)
     const int g = int(m_show.m_Groups.size()) - 1;
     m_show.m_Groups[g].m_strName = name.toString();
     m_groups.insert(key, g);
+    m_songCounts.resize(m_show.m_Groups.size());
     return g;
 }
 
@@ -379,24 +416,42 @@ int ShowReader::PlayListFor(int g, QStringView name)
     const int p = int(playLists.size()) - 1;
     playLists[p].m_strName = name.toString();
     index.insert(key, p);
+    m_songCounts[size_t(g)].push_back(0);
     return p;
 }
 
-void ShowReader::ReadSongLine(const QString &line)
+void ShowReader::ReadSongLine(QStringView line)
 {
     const ShowLine parts = ParseShowLine(line);
     m_g = GroupFor(parts.group);
     m_p = PlayListFor(m_g, parts.playList);
-    QList<TCPlayListItem> &songs = m_show.m_Groups[m_g].m_PlayLists[m_p].m_Songs;
-    const QString path = parts.songPath.toString();
-    TCPlayListItem song = SongFromPath(path, parts.songTime.toString());
-    // Songs of a show mostly share their folder and kind, and many their time: one copy of
-    // each text serves them all.
-    ShareWithLast(song.m_strFolder, m_lastFolder);
-    ShareWithLast(song.m_strExtension, m_lastExtension);
-    ShareWithLast(song.m_strSongTime, m_lastSongTime);
-    songs.append(std::move(song));
-    m_checker.Add(m_g, m_p, int(songs.size()) - 1, ResolvePath(path, m_show.m_strDocFolder));
+    int &count = m_songCounts[size_t(m_g)][size_t(m_p)];
+    m_checker.Add(m_g, m_p, count++, parts.songPath);
+    m_songLines.push_back({m_g, m_p, parts.songPath, parts.songTime});
+}
+
+// Each playlist's list is made at its size at once: a list grown one song at a time moves
+// its songs at every step, and keeps room for as many again.
+void ShowReader::AddSongs()
+{
+    for (size_t g = 0; g < m_songCounts.size(); ++g) {
+        for (size_t p = 0; p < m_songCounts[g].size(); ++p)
+            m_show.m_Groups[qsizetype(g)].m_PlayLists[qsizetype(p)].m_Songs.reserve(
+                m_songCounts[g][p]);
+    }
+    for (const SongLine &line : m_songLines) {
+        QList<TCPlayListItem> &songs =
+            m_show.m_Groups[line.group].m_PlayLists[line.playList].m_Songs;
+        SongFromPath(songs.emplace_back(), line.path, line.time, m_lastFolder, m_lastExtension,
+                     m_lastSongTime);
+    }
+    // The lists hold their songs exactly; this drops the reservation, so that later edits
+    // grow and shrink them as any other list.
+    for (TCPlayGroups &group : m_show.m_Groups) {
+        for (TCPlayList &playList : group.m_PlayLists)
+            playList.m_Songs.squeeze();
+    }
+    m_checker.Finish(m_show);
 }
 
 // One group per line, never merged by name with another.
@@ -414,6 +469,7 @@ void ShowReader::ReadGroupListLine(const QString &line)
         group.m_strListLine = line;
     }
     m_show.m_Groups.append(group);
+    m_songCounts.resize(m_show.m_Groups.size());
     m_g = -1;
     m_p = -1;
 }
@@ -422,23 +478,23 @@ void ShowReader::ReadGroupListLine(const QString &line)
 // the group-list layout, where every line names a group list file; otherwise the
 // single-file layout. Either way a line with quotes is a song, and a single-file show
 // may name list files it could not read (a save writes them back as they were).
-void ReadShowLayouts(TCOptions &show, const QStringList &lines)
+void ReadShowLayouts(TCOptions &show, const QList<QStringView> &lines)
 {
     show.m_Groups.clear();
-    const auto first = std::find_if(lines.cbegin(), lines.cend(),
-                                    [](const QString &line) { return !IsBlank(line); });
+    const auto first =
+        std::find_if(lines.cbegin(), lines.cend(), [](QStringView line) { return !IsBlank(line); });
     const bool groupListLayout =
         first != lines.cend() && !IsSongLine(*first) && HasListExtension(*first);
     ShowReader reader(show, lines.size()); // a single-file show has a song on each line
-    for (const QString &line : lines) {
+    for (const QStringView line : lines) {
         if (IsBlank(line))
             continue;
         if (IsSongLine(line))
             reader.ReadSongLine(line);
         else if (groupListLayout || HasListExtension(line))
-            reader.ReadGroupListLine(line);
+            reader.ReadGroupListLine(line.toString());
     }
-    reader.CheckSongs();
+    reader.AddSongs();
 }
 
 QString ShowLineText(const TCPlayGroups &group, const TCPlayList &playList,
@@ -563,17 +619,19 @@ bool TCOptions::LoadShowFile(const QString &path)
 
 bool TCOptions::ReadShowFile(const QString &path)
 {
-    QStringList lines;
-    if (!ReadShowLines(path, lines))
+    // Only the parts of each line are kept, so the lines stay views into the text.
+    QString text;
+    if (!ReadShowText(path, text))
         return false;
+    const QList<QStringView> lines = SplitLineViews(text);
     if (lines.isEmpty())
         return true;
     m_strDocFileName = FileNameOf(path);
     m_strDocFolder = FolderOf(path);
     ReadShowLayouts(*this, lines);
     // Lines that gave nothing at all (not a show file): say so rather than show nothing.
-    if (m_Groups.isEmpty() && std::any_of(lines.cbegin(), lines.cend(),
-                                          [](const QString &line) { return !IsBlank(line); }))
+    if (m_Groups.isEmpty() &&
+        std::any_of(lines.cbegin(), lines.cend(), [](QStringView line) { return !IsBlank(line); }))
         ReportMessage(Ids::UnableToProcessFile, path);
     return true;
 }

@@ -29,7 +29,7 @@ constexpr char16_t kByteOrderMark = 0xFEFF;
 
 // Walks back from the end and stops before position 0: a separator at position 0 (a
 // rooted name such as "\a") is part of the file name, not a folder.
-qsizetype LastSeparator(const QString &path)
+qsizetype LastSeparator(QStringView path)
 {
     for (qsizetype i = path.size() - 1; i >= 1; --i) {
         if (IsPathSeparator(path[i]))
@@ -163,6 +163,16 @@ QString ExtensionOf(const QString &path)
 {
     const qsizetype dot = path.lastIndexOf(u'.');
     return dot < 0 ? QString() : path.mid(dot + 1);
+}
+
+PathParts SplitPath(QStringView path)
+{
+    const qsizetype nameStart = LastSeparator(path) + 1;
+    qsizetype dot = path.size() - 1; // as ExtensionOf, anywhere in the path
+    while (dot >= 0 && path[dot] != u'.')
+        --dot;
+    return {TrimmedLeft(path.first(nameStart)), path.sliced(nameStart),
+            dot < 0 ? QStringView() : path.sliced(dot + 1)};
 }
 
 QString StripExtension(const QString &path)
@@ -377,36 +387,41 @@ QString ExpandFolders(QStringList &paths)
 
 namespace {
 
-// True when one of the four UTF-16 units packed in `word` is below 14, the range of CR
-// and LF: the borrow of the subtraction sets a unit's top bit only then (the top bit of
-// a unit that already had it is masked out).
-bool AnyUnitBelow14(quint64 word)
+// Nonzero when one of the four UTF-16 units packed in `word` is below 14, the range of CR
+// and LF: the borrow of the subtraction sets a unit's top bit only then (the top bit of a
+// unit that already had it is masked out).
+quint64 UnitsBelow14(quint64 word)
 {
     constexpr quint64 kOnes = 0x0001000100010001;
     constexpr quint64 kTopBits = 0x8000800080008000;
-    return ((word - kOnes * 14) & ~word & kTopBits) != 0;
+    return (word - kOnes * 14) & ~word & kTopBits;
+}
+
+quint64 FourUnits(const char16_t *p)
+{
+    quint64 word;
+    std::memcpy(&word, p, sizeof word);
+    return word;
 }
 
 } // namespace
 
-// Lines are long and line ends rare, so four units at a time are ruled out before any is
+// Lines are long and line ends rare, so eight units at a time are ruled out before any is
 // looked at alone.
 const char16_t *FindLineEnd(const char16_t *p, const char16_t *end)
 {
-    while (p != end) {
-        if (end - p >= 4) {
-            quint64 word;
-            std::memcpy(&word, p, sizeof word);
-            if (!AnyUnitBelow14(word)) {
-                p += 4;
-                continue;
-            }
+    for (;;) {
+        while (end - p >= 8 && (UnitsBelow14(FourUnits(p)) | UnitsBelow14(FourUnits(p + 4))) == 0)
+            p += 8;
+        // One of the next eight units (or of the few left) is below 14: a tab, say, or the end.
+        const char16_t *const stop = end - p >= 8 ? p + 8 : end;
+        for (; p != stop; ++p) {
+            if (*p == u'\r' || *p == u'\n')
+                return p;
         }
-        if (*p == u'\r' || *p == u'\n')
-            return p;
-        ++p;
+        if (p == end)
+            return end;
     }
-    return end;
 }
 
 QList<QStringView> SplitLineViews(QStringView text)
@@ -575,6 +590,14 @@ QString TrimLeft(const QString &text)
     while (i < text.size() && text[i].isSpace())
         ++i;
     return text.mid(i);
+}
+
+QStringView TrimmedLeft(QStringView text)
+{
+    qsizetype i = 0;
+    while (i < text.size() && text[i].isSpace())
+        ++i;
+    return text.sliced(i);
 }
 
 QString TrimRight(const QString &text)

@@ -16,6 +16,15 @@
 QString FileNameOf(const QString &path);
 QString FolderOf(const QString &path);
 QString ExtensionOf(const QString &path);
+// The same three parts at once, as views into `path`, for readers that keep a copy only of
+// what is new.
+struct PathParts
+{
+    QStringView folder;
+    QStringView fileName;
+    QStringView extension;
+};
+PathParts SplitPath(QStringView path);
 QString StripExtension(const QString &path);
 QString ChangeExtension(const QString &path, const QString &extension);
 // The same path into `result`, whose room is kept: for readers that make one for every song.
@@ -65,6 +74,7 @@ bool AsciiAnsiText(QByteArrayView bytes, QByteArrayView &text);
 
 // Words and lists
 QString TrimLeft(const QString &text);
+QStringView TrimmedLeft(QStringView text); // TrimLeft on a view
 QString TrimRight(const QString &text);
 QString FirstWord(const QString &text);
 QString RestAfterFirstWord(const QString &text);

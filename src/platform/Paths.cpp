@@ -1,9 +1,25 @@
 #include "platform/Paths.h"
 
-bool IsPathSeparator(QChar c)
+namespace {
+
+// The path without a leading "./" or ".\", else the whole path.
+QStringView WithoutDotMarker(QStringView path)
 {
-    return c == u'/' || c == u'\\' || c == u'>';
+    if (path.startsWith(u"./") || path.startsWith(u".\\"))
+        return path.sliced(2);
+    return path;
 }
+
+QString Joined(const QString &folder, QStringView path)
+{
+    QString joined;
+    joined.reserve(folder.size() + path.size());
+    joined.append(folder);
+    joined.append(path);
+    return joined;
+}
+
+} // namespace
 
 QString NativePath(const QString &path)
 {
@@ -12,7 +28,7 @@ QString NativePath(const QString &path)
     return native;
 }
 
-bool IsAbsolutePath(const QString &path)
+bool IsAbsolutePath(QStringView path)
 {
     if (path.isEmpty())
         return false;
@@ -28,4 +44,21 @@ QString ResolvePath(const QString &path, const QString &baseFolder)
     if (IsAbsolutePath(path))
         return path;
     return baseFolder + path;
+}
+
+// A path with a leading "./" or ".\" is never absolute, so the order of the tests is free.
+QString ResolvePath(QStringView path, const QString &baseFolder)
+{
+    if (IsAbsolutePath(path))
+        return path.toString();
+    return Joined(baseFolder, WithoutDotMarker(path));
+}
+
+void ResolvePathInto(QString &result, QStringView path, const QString &baseFolder)
+{
+    const bool absolute = IsAbsolutePath(path);
+    result.resize(0); // keeps the room
+    if (!absolute)
+        result.append(QStringView(baseFolder));
+    result.append(absolute ? path : WithoutDotMarker(path));
 }

@@ -93,6 +93,40 @@ TEST_F(ShowFilesTest, SingleFileLayoutMergesGroupsAndPlaylistsByNameIgnoringCase
     EXPECT_TRUE(messages.isEmpty());
 }
 
+// Songs share their folder, kind and time with the song before where they can, yet each
+// keeps its own, whichever way its line ends; "./" and ".\" count from the show's folder.
+TEST_F(ShowFilesTest, EverySongKeepsItsOwnPartsThoughNeighboursShareTheirs)
+{
+    writeFile(dir, "a/x.mp3", "x");
+    writeFile(dir, "b/y.wav", "x");
+    const QString show = writeFile(dir, "s.gdk",
+                                   utf16le("\"G\" \"P\" \"./a/x.mp3\" 01:00\r"
+                                           "\"G\" \"P\" \"b/y.wav\" 01:00\n"
+                                           "\"G\" \"P\" \".\\a\\x.mp3\" 02:00\r\n"
+                                           "\"G\" \"P\" \"z\""));
+    ASSERT_TRUE(g_Options.LoadShowFile(show));
+    const struct
+    {
+        const char *folder, *name, *extension, *time;
+        int status;
+    } expected[] = {{"./a/", "x.mp3", "mp3", "01:00", 124},
+                    {"b/", "y.wav", "wav", "01:00", 124},
+                    {".\\a\\", "x.mp3", "mp3", "02:00", 124},
+                    {"", "z", "", "", 119}};
+    ASSERT_EQ(g_Options.m_Groups.size(), 1);
+    const QList<TCPlayListItem> &songs = g_Options.m_Groups[0].m_PlayLists[0].m_Songs;
+    ASSERT_EQ(songs.size(), qsizetype(std::size(expected)));
+    for (size_t i = 0; i < std::size(expected); ++i) {
+        const TCPlayListItem &song = songs[qsizetype(i)];
+        EXPECT_EQ(song.m_strFolder, expected[i].folder) << i;
+        EXPECT_EQ(song.m_strFileName, expected[i].name) << i;
+        EXPECT_EQ(song.m_strExtension, expected[i].extension) << i;
+        EXPECT_EQ(song.m_strSongTime, expected[i].time) << i;
+        EXPECT_EQ(song.m_strStatus, LoadString(expected[i].status)) << i;
+    }
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
+}
+
 TEST_F(ShowFilesTest, SongsCarryTheLyricsBesideTheirFiles)
 {
     const QString song = writeFile(dir, "a.mp3", "x");

@@ -58,6 +58,11 @@ TEST_P(PathTextTest, Splits)
     const PathCase &c = GetParam();
     EXPECT_EQ(applyPathFunction(c), c.expected)
         << c.function << "(" << c.input.toStdString() << ")";
+    // The views the show reader cuts are the same parts.
+    const PathParts parts = SplitPath(c.input);
+    EXPECT_EQ(parts.folder, FolderOf(c.input)) << c.input.toStdString();
+    EXPECT_EQ(parts.fileName, FileNameOf(c.input)) << c.input.toStdString();
+    EXPECT_EQ(parts.extension, ExtensionOf(c.input)) << c.input.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -177,8 +182,15 @@ TEST(PathsTest, RelativePathsResolveAgainstTheirFileFolderAndOnlyALeadingMarkerC
         {"\\abs\\a.gdkpl", "\\abs\\a.gdkpl"},
         {"C:\\Shows\\a.gdkpl", "C:\\Shows\\a.gdkpl"},
     };
-    for (const auto &c : cases)
-        EXPECT_EQ(ResolvePath(c.path, "/show/"), c.resolved) << c.path;
+    // The result reused from path to path holds each one alone.
+    QString reused = QStringLiteral("/a/much/longer/path/left/from/before.mp3");
+    for (const auto &c : cases) {
+        const QString path = QString::fromLatin1(c.path);
+        EXPECT_EQ(ResolvePath(path, "/show/"), c.resolved) << c.path;
+        EXPECT_EQ(ResolvePath(QStringView(path), "/show/"), c.resolved) << c.path;
+        ResolvePathInto(reused, path, "/show/");
+        EXPECT_EQ(reused, c.resolved) << c.path;
+    }
 }
 
 TEST(PathsTest, ProgramAndDataFolders)
@@ -429,6 +441,22 @@ TEST(LineFiles, SplitLinesKeepsEmptyLinesButNoTrailingEmptyOne)
     EXPECT_EQ(SplitLines("\r\n"), QStringList{""});
     EXPECT_EQ(SplitLines("a\r\n\r\n"), QStringList({"a", ""}));
     EXPECT_EQ(SplitLines("a\r\r\nb"), QStringList({"a", "", "b"}));
+}
+
+// Lines are searched a block of units at a time: a line end is found wherever it falls in
+// a block, and neither the other units below 14 nor units with the top bit set end a line.
+TEST(LineFiles, SplitLinesFindsALineEndAnywhereAmongUnitsThatLookAlike)
+{
+    const QString filler =
+        QStringView(u"a\tb\x0b\x0c\u00ff\u8000\u800d\u800a").toString().repeated(4);
+    for (qsizetype k = 0; k <= 20; ++k) {
+        const QString first = filler.left(k);
+        const QString second = filler.mid(k % 5, 9 + k % 11);
+        for (const char *end : {"\r", "\n", "\r\n"}) {
+            EXPECT_EQ(SplitLines(first + end + second), QStringList({first, second})) << k;
+            EXPECT_EQ(SplitLines(first + end + second + end), QStringList({first, second})) << k;
+        }
+    }
 }
 
 // ---- Words and lists
