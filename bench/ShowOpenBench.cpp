@@ -6,8 +6,10 @@
 //    opens from the open command (a 1 ms timer notes the gaps);
 //  - the resident memory with the show open.
 // Each size runs in a process of its own (the program re-runs itself with --songs=N), so the
-// memory figure is that show's alone. Settings go to a temporary home. Prints figures;
-// passes or fails nothing.
+// memory figure is that show's alone. Settings go to a temporary home. The runs start as on
+// a performer's machine: GStreamer's plugin registry is built beforehand (a first-ever start
+// scans every plugin), and a private PulseAudio server is the sound server (with none, the
+// player tries and loads every other kind of output). Prints figures; passes or fails nothing.
 //
 // usage: ShowOpenBench [--songs=N]
 
@@ -17,6 +19,7 @@
 #include "model/TCOptions.h"
 #include "platform/MediaPlayer.h"
 #include "playback/TCWMPPaneContainer.h"
+#include "support/PulseServer.h"
 #include "views/TCGigdeckView.h"
 
 #include <QApplication>
@@ -31,6 +34,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <gst/gst.h>
 #include <malloc.h>
 #include <memory>
 
@@ -180,7 +184,20 @@ int main(int argc, char **argv)
             return RunOneSize(std::max(kSongsPerGroup, arg.mid(8).toInt()));
     }
     QCoreApplication parent(argc, argv);
-    std::printf("ShowOpenBench (the whole program, offscreen)\n");
+    QTemporaryDir cache;
+    QString error;
+    if (!cache.isValid() || !testsupport::PulseServer::instance(&error)) {
+        std::fprintf(stderr, "no sound server: %s\n", qPrintable(error));
+        return 1;
+    }
+    // The children inherit the registry's folder, built here once, and the server's address.
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(cache.path()));
+    if (!gst_init_check(nullptr, nullptr, nullptr)) {
+        std::fprintf(stderr, "GStreamer did not start\n");
+        return 1;
+    }
+    std::printf(
+        "ShowOpenBench (the whole program, offscreen, playing to a PulseAudio null sink)\n");
     std::fflush(stdout);
     int status = 0;
     for (const int songs : {10000, 100000}) {

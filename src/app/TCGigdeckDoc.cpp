@@ -33,6 +33,7 @@
 #include <QMessageBox>
 #include <QStatusBar>
 #include <QThreadPool>
+#include <QTimer>
 #include <malloc.h>
 #include <utility>
 
@@ -505,8 +506,9 @@ bool TCGigdeckDoc::LoadAndShow(const QString &path)
     ShowPlaylist(0, 0);
     UpdateTitle();
     // The reader's threads leave their freed buffers in malloc arenas of their own; a large
-    // show would otherwise keep megabytes the program never uses again.
-    malloc_trim(0);
+    // show would otherwise keep megabytes the program never uses again. Trimming takes a
+    // while with a large show, so it waits until the show is up.
+    QTimer::singleShot(0, [] { malloc_trim(0); });
     return true;
 }
 

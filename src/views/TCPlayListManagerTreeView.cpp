@@ -293,7 +293,7 @@ TCPlayListManagerTreeView::Selected TCPlayListManagerTreeView::GetSelectedItem()
     return {items.first(), GetItemKind(items.first())};
 }
 
-int TCPlayListManagerTreeView::GetItemKind(TreeItemHandle item)
+int TCPlayListManagerTreeView::GetItemKind(const QTreeWidgetItem *item)
 {
     if (!item)
         return NoItem;
@@ -306,11 +306,28 @@ int TCPlayListManagerTreeView::GetItemKind(TreeItemHandle item)
 
 // Building ----------------------------------------------------------------------------------
 
-QTreeWidgetItem *TCPlayListManagerTreeView::NewItem(int kind, const QString &label) const
+namespace {
+
+// An item whose icon follows from its level instead of being stored in it: a large show has
+// a hundred thousand song items, and a stored icon is two more allocations in each.
+class LevelItem final : public QTreeWidgetItem
 {
+public:
+    QVariant data(int column, int role) const override
+    {
+        if (column == 0 && role == Qt::DecorationRole)
+            return IconForKind(TCPlayListManagerTreeView::GetItemKind(this));
+        return QTreeWidgetItem::data(column, role);
+    }
+};
+
+} // namespace
+
+QTreeWidgetItem *TCPlayListManagerTreeView::NewItem(int, const QString &label) const
+{
+    auto *item = new LevelItem;
     // The label is what a pane can show of the name; the record keeps the whole name.
-    auto *item = new QTreeWidgetItem(QStringList{ShownText(label)});
-    item->setIcon(0, IconForKind(kind));
+    item->setText(0, ShownText(label));
     item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsEditable);
     return item;
 }

@@ -38,7 +38,7 @@ public:
     ~TCPlayListManagerTreeView() override;
 
     Selected GetSelectedItem() const;
-    static int GetItemKind(TreeItemHandle item);
+    static int GetItemKind(const QTreeWidgetItem *item);
 
     // Each insert stores the new item in the record's m_hTreeItem.
     void BuildTree(QList<TCPlayGroups> &groups); // appends; callers delete first
