@@ -3,6 +3,7 @@
 #include "model/TextHelpers.h"
 
 #include <QLatin1StringView>
+#include <QtEndian>
 #include <algorithm>
 #include <bit>
 #include <cstring>
@@ -197,6 +198,27 @@ template <typename Char> int StampMs(Units<Char> bracket, qsizetype colon)
     return ClampToInt((minutes * 60 + seconds) * 1000 + fraction);
 }
 
+// "[mm:ss.xx]", the form nearly every file's stamps take, tested and read eight bytes at once;
+// its milliseconds, or none when the bytes at `p` differ.
+std::optional<int> HundredthsStampMs(const char *p, const char *end)
+{
+    if (end - p < 10 || p[0] != '[' || p[9] != ']')
+        return std::nullopt;
+    // Against "00:00.00": each digit becomes its value, the colon and the point zero.
+    constexpr quint64 kForm = 0x3030'2E30'303A'3030; // little-endian
+    const quint64 units = qFromLittleEndian<quint64>(p + 1) ^ kForm;
+    // Every byte at most 9 (adding 0x76 sets the top bit of any larger one below 0x80), the
+    // colon's and the point's zero.
+    constexpr quint64 kTopBits = 0x8080'8080'8080'8080;
+    constexpr quint64 kSeparators = 0x0000'FF00'00FF'0000;
+    if (((units | (units + 0x7676'7676'7676'7676)) & kTopBits) != 0 || (units & kSeparators) != 0)
+        return std::nullopt;
+    // Each byte ten times over plus the next: every pair's value in its first byte, below 100.
+    const quint64 pairs = units * 10 + (units >> 8);
+    const auto pair = [pairs](int at) { return int(pairs >> (8 * at) & 0xFF); };
+    return (pair(0) * 60 + pair(3)) * 1000 + pair(6) * 10;
+}
+
 // What one line of a lyric file says: a time line's start, voice and text, or a tag's
 // marker and text, or nothing.
 template <typename Char> struct ParsedLine
@@ -224,19 +246,18 @@ public:
     const Char *TakeToolStamp(const Char *end)
     {
         const Char *p = m_pBegin;
+        if constexpr (sizeof(Char) == 1) {
+            if (const std::optional<int> ms = HundredthsStampMs(p, end))
+                return Stamped(p + 3, p + 9, *ms);
+        }
         if (end - p < 7 || p[0] != Char('[') || p[3] != Char(':') || !IsDigit(p[1]) ||
             !IsDigit(p[2]) || !IsDigit(p[4]) || !IsDigit(p[5]))
             return nullptr;
         const auto digit = [p](int i) { return int(p[i] - Char('0')); };
         const int seconds = (digit(1) * 10 + digit(2)) * 60 + digit(4) * 10 + digit(5);
-        const Char *const colon = p + 3;
         const Char *close = p + 6;
         int fraction = 0;
-        if (end - p >= 10 && p[6] == Char('.') && IsDigit(p[7]) && IsDigit(p[8]) &&
-            p[9] == Char(']')) {
-            fraction = (digit(7) * 10 + digit(8)) * 10; // hundredths, as most files give them
-            close = p + 9;
-        } else if (*close == Char('.')) {
+        if (*close == Char('.')) {
             ++close;
             static constexpr int kScale[] = {100, 10, 1}; // tenths to milliseconds
             for (int digits = 0; digits < 3 && close != end && IsDigit(*close); ++digits, ++close)
@@ -244,11 +265,7 @@ public:
         }
         if (close == end || *close != Char(']'))
             return nullptr;
-        m_bOpen = true;
-        m_pStampColon = colon;
-        m_pFirstClose = m_pLastClose = close;
-        m_nStart = seconds * 1000 + fraction;
-        return close + 1;
+        return Stamped(p + 3, close, seconds * 1000 + fraction);
     }
 
     // `mark` is in the line, after the marks taken before; units other than "[", "]" and ":"
@@ -301,6 +318,14 @@ public:
     }
 
 private:
+    const Char *Stamped(const Char *colon, const Char *close, int ms)
+    {
+        m_bOpen = true;
+        m_pStampColon = colon;
+        m_pFirstClose = m_pLastClose = close;
+        m_nStart = ms;
+        return close + 1;
+    }
     void TakeStampColon(const Char *colon)
     {
         if (colon == m_pBegin)
