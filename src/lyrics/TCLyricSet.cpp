@@ -71,8 +71,12 @@ void TCLyricSet::SetTags(const TagTexts &texts)
     std::array<QString, kLyricTagCount> decoded; // UTF-8 texts, whose sizes count bytes
     qsizetype size = 0;
     for (size_t tag = 0; tag < size_t(kLyricTagCount); ++tag) {
-        if (texts[tag])
-            merged[tag] = IsUtf8(*texts[tag]) ? decoded[tag] = texts[tag]->toString() : *texts[tag];
+        if (texts[tag] && IsUtf8(*texts[tag])) {
+            decoded[tag] = texts[tag]->toString();
+            merged[tag] = decoded[tag];
+        } else if (texts[tag]) {
+            merged[tag] = *texts[tag];
+        }
         // A lyric file is at most 64 MB, so a text's size fits in two units.
         Q_ASSERT(merged[tag].size() < (qsizetype(1) << 32));
         if (!merged[tag].isEmpty())
