@@ -3,12 +3,18 @@
 #include "model/TextHelpers.h"
 
 #include <QLatin1StringView>
+#include <QtEndian>
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <limits>
 #include <optional>
 #include <type_traits>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -104,23 +110,10 @@ private:
     qsizetype m_nSize = 0;
 };
 
-// Every marker ends in a lower-case letter and a colon; a time stamp holds none, so most
-// lines are told from tags without searching for each marker.
-template <typename Char> bool MayHoldTag(Units<Char> bracket)
-{
-    for (qsizetype i = 1; i < bracket.size(); ++i) {
-        if (bracket[i] == u':' && bracket[i - 1] >= u'a' && bracket[i - 1] <= u'z')
-            return true;
-    }
-    return false;
-}
-
 // A marker that opens the bracket text wins, so "[ar:Kid: live]" stays an artist even
 // though "id:" occurs in it; otherwise the first marker found anywhere decides.
 template <typename Char> const TagMarker *FindTagMarker(Units<Char> bracket)
 {
-    if (!MayHoldTag(bracket))
-        return nullptr;
     for (const TagMarker &tag : kTagMarkers) {
         if (bracket.startsWith(tag.marker))
             return &tag;
@@ -138,12 +131,35 @@ int ClampToInt(qint64 value)
                                   std::numeric_limits<int>::max()));
 }
 
+template <typename Char> bool IsDigit(Char c)
+{
+    return c >= Char('0') && c <= Char('9');
+}
+
+// Up to `most` digits from `p` on; `p` is left after them.
+template <typename Char> qint64 ReadDigits(const Char *&p, const Char *end, qsizetype most)
+{
+    // A local copy: stored through the reference, char units could alias the pointer itself.
+    const Char *at = p;
+    qint64 value = 0;
+    for (const Char *const last = at + std::min<qsizetype>(end - at, most);
+         at != last && IsDigit(*at); ++at)
+        value = value * 10 + (*at - Char('0'));
+    p = at;
+    return value;
+}
+
 // The digits after the point as milliseconds, by how many digits were written: one is
 // tenths, two hundredths, three milliseconds; digits past the third are finer than a
 // millisecond and dropped.
-template <typename Char> int FractionMs(Units<Char> text)
+int ScaledFraction(qint64 value, qsizetype digits)
 {
     static constexpr int kScale[] = {0, 100, 10, 1};
+    return int(value) * kScale[digits];
+}
+
+template <typename Char> int FractionMs(Units<Char> text)
+{
     qsizetype i = 0;
     while (i < text.size() && QChar(text[i]).isSpace())
         ++i;
@@ -152,31 +168,28 @@ template <typename Char> int FractionMs(Units<Char> text)
         sign = text[i] == u'-' ? -1 : 1;
         ++i;
     }
-    int value = 0;
-    int digits = 0;
-    for (; i < text.size() && text[i] >= u'0' && text[i] <= u'9' && digits < 3; ++i, ++digits)
-        value = value * 10 + (text[i] - u'0');
-    return sign * value * kScale[digits];
+    const Char *from = text.data() + i;
+    const Char *p = from;
+    const qint64 value = ReadDigits(p, text.data() + text.size(), 3);
+    return sign * ScaledFraction(value, p - from);
 }
 
 // ScanInt, with a shortcut for what stamps mostly hold: a few digits and nothing before them.
 template <typename Char> qint64 StampField(Units<Char> text)
 {
-    qsizetype i = 0;
-    int value = 0;
-    for (; i < text.size() && i < 9 && text[i] >= u'0' && text[i] <= u'9'; ++i)
-        value = value * 10 + (text[i] - u'0');
-    if (i > 0 && (i == text.size() || !(text[i] >= u'0' && text[i] <= u'9')))
+    const Char *p = text.data();
+    const qint64 value = ReadDigits(p, text.data() + text.size(), 9);
+    const qsizetype i = p - text.data();
+    if (i > 0 && (i == text.size() || !IsDigit(text[i])))
         return value;
     return ScanInt(text.View());
 }
 
 // "%d" skips leading blanks itself, so the pieces need not be trimmed as TextBeforeChar and
-// TextAfterChar would: minutes before the first ":", seconds up to the first "." after
-// it, the fraction after that ".".
-template <typename Char> int StampMs(Units<Char> bracket)
+// TextAfterChar would: minutes before the first ":" (at `colon`, -1 for none), seconds up
+// to the first "." after it, the fraction after that ".".
+template <typename Char> int StampMs(Units<Char> bracket, qsizetype colon)
 {
-    const qsizetype colon = bracket.indexOf(u':');
     const qint64 minutes = StampField(colon < 0 ? bracket : bracket.first(colon));
     const Units<Char> rest = colon < 0 ? Units<Char>() : bracket.sliced(colon + 1);
     const qsizetype dot = rest.indexOf(u'.');
@@ -185,29 +198,25 @@ template <typename Char> int StampMs(Units<Char> bracket)
     return ClampToInt((minutes * 60 + seconds) * 1000 + fraction);
 }
 
-template <typename Char> struct LyricText
+// "[mm:ss.xx]", the form nearly every file's stamps take, tested and read eight bytes at once;
+// its milliseconds, or none when the bytes at `p` differ.
+std::optional<int> HundredthsStampMs(const char *p, const char *end)
 {
-    Units<Char> text;
-    int kind = 0;
-};
-
-// What follows the first stamp: the text after its last "]" (further stamps in front of
-// the text go) and that text's voice, "F:" before "M:" before "D:".
-template <typename Char> LyricText<Char> TextAndVoice(Units<Char> rest)
-{
-    for (qsizetype close = rest.indexOf(u']'); close >= 0; close = rest.indexOf(u']'))
-        rest = rest.sliced(close + 1);
-    bool male = false;
-    bool duet = false;
-    for (qsizetype colon = rest.indexOf(u':', 1); colon >= 1;
-         colon = rest.indexOf(u':', colon + 1)) {
-        const char16_t voice = rest[colon - 1];
-        if (voice == u'F')
-            return {rest, 2};
-        male = male || voice == u'M';
-        duet = duet || voice == u'D';
-    }
-    return {rest, male ? 1 : duet ? 3 : 0};
+    if (end - p < 10 || p[0] != '[' || p[9] != ']')
+        return std::nullopt;
+    // Against "00:00.00": each digit becomes its value, the colon and the point zero.
+    constexpr quint64 kForm = 0x3030'2E30'303A'3030; // little-endian
+    const quint64 units = qFromLittleEndian<quint64>(p + 1) ^ kForm;
+    // Every byte at most 9 (adding 0x76 sets the top bit of any larger one below 0x80), the
+    // colon's and the point's zero.
+    constexpr quint64 kTopBits = 0x8080'8080'8080'8080;
+    constexpr quint64 kSeparators = 0x0000'FF00'00FF'0000;
+    if (((units | (units + 0x7676'7676'7676'7676)) & kTopBits) != 0 || (units & kSeparators) != 0)
+        return std::nullopt;
+    // Each byte ten times over plus the next: every pair's value in its first byte, below 100.
+    const quint64 pairs = units * 10 + (units >> 8);
+    const auto pair = [pairs](int at) { return int(pairs >> (8 * at) & 0xFF); };
+    return (pair(0) * 60 + pair(3)) * 1000 + pair(6) * 10;
 }
 
 // What one line of a lyric file says: a time line's start, voice and text, or a tag's
@@ -221,82 +230,265 @@ template <typename Char> struct ParsedLine
     int kind = 0;
 };
 
-template <typename Char> ParsedLine<Char> ParseLyricLine(Units<Char> line)
+// One line of the grammar, read from its marks alone (the brackets and colons, in line order):
+// the stamp is the text between the first character and the first "]", a time line's text
+// follows the last "]", and its voice is the unit before a colon in that text, "F:" before
+// "M:" before "D:". Every marker ends in a lower-case letter and a colon, which a stamp holds
+// none of, so most lines are told from tags without searching for any marker.
+template <typename Char> class LineMarks
 {
-    ParsedLine<Char> parsed;
-    const qsizetype close = line.indexOf(u']');
-    if (close < 0 || line.indexOf(u'[') < 0)
-        return parsed;
-    // The first character is dropped whatever it is: it is expected to be "[".
-    const Units<Char> bracket = line.sliced(1, std::max<qsizetype>(0, close - 1));
-    if (const TagMarker *marker = FindTagMarker(bracket)) {
-        parsed.what = parsed.Tag;
-        parsed.marker = marker;
-        parsed.text = bracket.sliced(marker->marker.size());
+public:
+    explicit LineMarks(const Char *begin) : m_pBegin(begin) {}
+
+    // The stamp as tools write it, "[mm:ss]" or "[mm:ss.f]" to "[mm:ss.fff]", read straight
+    // from the units when it opens the line, as StampMs would read it; the marks up to the
+    // pointer returned then say nothing more. Null when the line opens otherwise.
+    const Char *TakeToolStamp(const Char *end)
+    {
+        const Char *p = m_pBegin;
+        if constexpr (sizeof(Char) == 1) {
+            if (const std::optional<int> ms = HundredthsStampMs(p, end))
+                return Stamped(p + 3, p + 9, *ms);
+        }
+        if (end - p < 7 || p[0] != Char('[') || p[3] != Char(':') || !IsDigit(p[1]) ||
+            !IsDigit(p[2]) || !IsDigit(p[4]) || !IsDigit(p[5]))
+            return nullptr;
+        const auto digit = [p](int i) { return int(p[i] - Char('0')); };
+        const int seconds = (digit(1) * 10 + digit(2)) * 60 + digit(4) * 10 + digit(5);
+        const Char *close = p + 6;
+        int fraction = 0;
+        if (*close == Char('.')) {
+            ++close;
+            static constexpr int kScale[] = {100, 10, 1}; // tenths to milliseconds
+            for (int digits = 0; digits < 3 && close != end && IsDigit(*close); ++digits, ++close)
+                fraction += int(*close - Char('0')) * kScale[digits];
+        }
+        if (close == end || *close != Char(']'))
+            return nullptr;
+        return Stamped(p + 3, close, seconds * 1000 + fraction);
+    }
+
+    // `mark` is in the line, after the marks taken before; units other than "[", "]" and ":"
+    // say nothing.
+    void Take(const Char *mark)
+    {
+        switch (*mark) {
+        case Char('['):
+            m_bOpen = true;
+            break;
+        case Char(']'):
+            if (!m_pFirstClose)
+                m_pFirstClose = mark;
+            m_pLastClose = mark; // the text, and with it the voice, starts again after it
+            m_nVoices = 0;
+            break;
+        case Char(':'):
+            if (!m_pFirstClose)
+                TakeStampColon(mark);
+            else if (mark - m_pLastClose >= 2)
+                TakeVoice(mark[-1]);
+            break;
+        default:
+            break;
+        }
+    }
+
+    ParsedLine<Char> Parse(const Char *end) const
+    {
+        ParsedLine<Char> parsed;
+        if (!m_pFirstClose || !m_bOpen)
+            return parsed;
+        // The first character is dropped whatever it is: it is expected to be "[".
+        const Units<Char> bracket(m_pBegin + 1,
+                                  std::max<qsizetype>(0, m_pFirstClose - m_pBegin - 1));
+        if (const TagMarker *marker = m_bMayHoldTag ? FindTagMarker(bracket) : nullptr) {
+            parsed.what = parsed.Tag;
+            parsed.marker = marker;
+            parsed.text = bracket.sliced(marker->marker.size());
+            return parsed;
+        }
+        const qsizetype colon = m_pStampColon ? m_pStampColon - bracket.data() : -1;
+        parsed.what = parsed.Time;
+        parsed.start = m_nStart ? *m_nStart : StampMs(bracket, colon);
+        // By the voices found: "F:" before "M:" before "D:".
+        static constexpr quint8 kKind[8] = {0, 3, 1, 1, 2, 2, 2, 2};
+        parsed.kind = kKind[m_nVoices];
+        parsed.text = Units<Char>(m_pLastClose + 1, end - m_pLastClose - 1);
         return parsed;
     }
-    const LyricText<Char> text = TextAndVoice(line.sliced(close + 1));
-    parsed.what = parsed.Time;
-    parsed.start = StampMs(bracket);
-    parsed.kind = text.kind;
-    parsed.text = text.text;
-    return parsed;
+
+private:
+    const Char *Stamped(const Char *colon, const Char *close, int ms)
+    {
+        m_bOpen = true;
+        m_pStampColon = colon;
+        m_pFirstClose = m_pLastClose = close;
+        m_nStart = ms;
+        return close + 1;
+    }
+    void TakeStampColon(const Char *colon)
+    {
+        if (colon == m_pBegin)
+            return; // the dropped first character
+        if (!m_pStampColon)
+            m_pStampColon = colon;
+        m_bMayHoldTag = m_bMayHoldTag ||
+                        (colon - m_pBegin >= 2 && colon[-1] >= Char('a') && colon[-1] <= Char('z'));
+    }
+    void TakeVoice(Char voice)
+    {
+        m_nVoices |= voice == Char('F')   ? kFemale
+                     : voice == Char('M') ? kMale
+                     : voice == Char('D') ? kDuet
+                                          : 0;
+    }
+
+    const Char *m_pBegin;
+    const Char *m_pFirstClose = nullptr;
+    const Char *m_pLastClose = nullptr;
+    const Char *m_pStampColon = nullptr; // the first colon in the stamp
+    std::optional<int> m_nStart;         // when the stamp was read already
+    bool m_bOpen = false;
+    bool m_bMayHoldTag = false;
+    enum : quint8 { kDuet = 1, kMale = 2, kFemale = 4 };
+    quint8 m_nVoices = 0; // those found in the text so far
+};
+
+// Whether the grammar looks at unit `c`: a line end, a bracket or a colon.
+bool IsMark(char16_t c)
+{
+    constexpr quint64 kBelow64 = 1ull << '\n' | 1ull << '\r' | 1ull << ':';
+    return c < 64 ? (kBelow64 >> c & 1) != 0 : c == u'[' || c == u']';
 }
 
-// Line ends in bytes, through memchr: the next LF, searched for again only once passed, then
-// a CR before it. Each byte is looked at about twice, whichever ends the file uses.
-class ByteLineEnds
+// The marks of a text one after the other, unit by unit.
+template <typename Char> class MarkFinder
 {
 public:
-    ByteLineEnds(const char *begin, const char *end) : m_pEnd(end), m_pLf(Find(begin, '\n')) {}
+    MarkFinder(const Char *begin, const Char *end) : m_pNext(begin), m_pEnd(end) {}
 
-    // The first CR or LF at or after `p`, else the end.
-    const char *From(const char *p)
+    // The next mark, else the end.
+    const Char *Next()
     {
-        if (m_pLf < p)
-            m_pLf = Find(p, '\n');
-        const void *cr = std::memchr(p, '\r', size_t(m_pLf - p));
-        return cr ? static_cast<const char *>(cr) : m_pLf;
+        for (; m_pNext != m_pEnd; ++m_pNext) {
+            if (IsMark(std::make_unsigned_t<Char>(*m_pNext)))
+                return m_pNext++;
+        }
+        return m_pEnd;
+    }
+
+    // Drops the marks before `p`, which is past the last mark handed out.
+    void SkipTo(const Char *p) { m_pNext = p; }
+
+private:
+    const Char *m_pNext;
+    const Char *m_pEnd;
+};
+
+#if defined(__SSE2__)
+// Bytes 64 at a time, sixteen to a compare: a whole file's lines are told apart and taken apart
+// in one pass over its bytes.
+template <> class MarkFinder<char>
+{
+public:
+    MarkFinder(const char *begin, const char *end) : m_pBegin(begin), m_nSize(end - begin)
+    {
+        Load();
+    }
+
+    const char *Next()
+    {
+        while (m_nMarks == 0) {
+            m_nBlock += kBlock;
+            if (m_nBlock >= m_nSize)
+                return m_pBegin + m_nSize;
+            Load();
+        }
+        const qsizetype at = m_nBlock + std::countr_zero(m_nMarks);
+        m_nMarks &= m_nMarks - 1;
+        return m_pBegin + at;
+    }
+
+    void SkipTo(const char *p)
+    {
+        const qsizetype at = p - m_pBegin;
+        while (at - m_nBlock >= kBlock) {
+            m_nBlock += kBlock;
+            if (m_nBlock >= m_nSize) {
+                m_nMarks = 0;
+                return;
+            }
+            Load();
+        }
+        m_nMarks &= ~quint64(0) << (at - m_nBlock);
     }
 
 private:
-    const char *Find(const char *p, char c) const
+    static constexpr qsizetype kBlock = 64;
+
+    static quint64 MarksIn16(const char *p)
     {
-        const void *at = std::memchr(p, c, size_t(m_pEnd - p));
-        return at ? static_cast<const char *>(at) : m_pEnd;
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+        const auto equal = [bytes](char c) { return _mm_cmpeq_epi8(bytes, _mm_set1_epi8(c)); };
+        const __m128i marks = _mm_or_si128(_mm_or_si128(_mm_or_si128(equal('\n'), equal('\r')),
+                                                        _mm_or_si128(equal('['), equal(']'))),
+                                           equal(':'));
+        return quint64(unsigned(_mm_movemask_epi8(marks)));
     }
 
-    const char *m_pEnd;
-    const char *m_pLf;
+    void Load()
+    {
+        const char *block = m_pBegin + m_nBlock;
+        alignas(16) char tail[kBlock];
+        if (m_nSize - m_nBlock < kBlock) {
+            // The last block is copied out rather than read past the end; NUL is no mark.
+            std::memset(tail, 0, sizeof tail);
+            if (m_nSize > m_nBlock) // an empty text may have no data at all
+                std::memcpy(tail, block, size_t(m_nSize - m_nBlock));
+            block = tail;
+        }
+        m_nMarks = MarksIn16(block) | MarksIn16(block + 16) << 16 | MarksIn16(block + 32) << 32 |
+                   MarksIn16(block + 48) << 48;
+    }
+
+    const char *m_pBegin;
+    qsizetype m_nSize;
+    qsizetype m_nBlock = 0;
+    quint64 m_nMarks = 0; // one bit for each mark in the block not yet handed out
 };
+#endif
 
-class Utf16LineEnds
+template <typename Char> ParsedLine<Char> ParseLyricLine(Units<Char> line)
 {
-public:
-    Utf16LineEnds(const char16_t *, const char16_t *end) : m_pEnd(end) {}
-    const char16_t *From(const char16_t *p) const { return FindLineEnd(p, m_pEnd); }
+    const Char *const end = line.data() + line.size();
+    LineMarks<Char> marks(line.data());
+    MarkFinder<Char> finder(line.data(), end);
+    if (const Char *afterStamp = marks.TakeToolStamp(end))
+        finder.SkipTo(afterStamp);
+    for (const Char *mark = finder.Next(); mark != end; mark = finder.Next())
+        marks.Take(mark);
+    return marks.Parse(end);
+}
 
-private:
-    const char16_t *m_pEnd;
-};
-
-// Each line of the text, as SplitLineViews cuts them (CR LF, lone CR and lone LF end a
-// line), but for an empty last line, which holds nothing to parse anyway.
-template <typename Char, typename Visit> void ForEachLine(Units<Char> text, Visit visit)
+// Each line of the text parsed, cut as SplitLineViews cuts them (CR LF, lone CR and lone LF
+// end a line); a line end's mark ends its line.
+template <typename Char, typename Visit> void ForEachParsedLine(Units<Char> text, Visit visit)
 {
-    if (text.size() == 0)
-        return;
-    const Char *p = text.data();
-    const Char *const end = p + text.size();
-    std::conditional_t<sizeof(Char) == 1, ByteLineEnds, Utf16LineEnds> lineEnds(p, end);
-    for (;;) {
-        const Char *lineEnd = lineEnds.From(p);
-        visit(Units<Char>(p, lineEnd - p));
-        if (lineEnd == end)
+    const Char *const end = text.data() + text.size();
+    MarkFinder<Char> finder(text.data(), end);
+    for (const Char *begin = text.data();;) {
+        LineMarks<Char> line(begin);
+        if (const Char *afterStamp = line.TakeToolStamp(end))
+            finder.SkipTo(afterStamp);
+        const Char *mark = finder.Next();
+        for (; mark != end && *mark != Char('\r') && *mark != Char('\n'); mark = finder.Next())
+            line.Take(mark);
+        visit(line.Parse(mark));
+        if (mark == end)
             return;
-        if (*lineEnd == Char('\r') && lineEnd + 1 != end && lineEnd[1] == Char('\n'))
-            ++lineEnd;
-        p = lineEnd + 1;
+        if (*mark == Char('\r') && mark + 1 != end && mark[1] == Char('\n'))
+            mark = finder.Next(); // the LF is the next mark
+        begin = mark + 1;
     }
 }
 
@@ -351,8 +543,7 @@ void ParseLyricText(TCLyricSet &set, Units<Char> text, LoadScratch &scratch)
     TCLyricSet::TagTexts tags;
     bool anyTag = false;
     std::optional<View> offsetText;
-    ForEachLine(text, [&](Units<Char> line) {
-        const ParsedLine<Char> parsed = ParseLyricLine(line);
+    ForEachParsedLine(text, [&](const ParsedLine<Char> &parsed) {
         if (parsed.what == parsed.Time) {
             lines.push_back({parsed.text.View(), parsed.start, TCLyric::kOpenEnd, parsed.kind});
         } else if (parsed.what == parsed.Tag && parsed.marker->tag) {

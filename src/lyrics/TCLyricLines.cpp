@@ -29,6 +29,16 @@ std::vector<TCLyricLines::Utf16Line> ViewsOf(const QList<TCLyric> &lines)
 
 } // namespace
 
+inline qsizetype TCLyricLines::TextBytes(QLatin1StringView text)
+{
+    return text.size();
+}
+
+inline void TCLyricLines::WriteText(char *to, QLatin1StringView text)
+{
+    std::memcpy(to, text.data(), size_t(text.size()));
+}
+
 TCLyricLines::TCLyricLines(const QList<TCLyric> &lines) : TCLyricLines(ViewsOf(lines))
 {
 }
@@ -51,11 +61,10 @@ template <typename Line> void TCLyricLines::Fill(const std::vector<Line> &lines)
     qsizetype bytes = 0;
     for (const Line &line : lines)
         bytes += TextBytes(line.text);
-    // reserve first: resize alone leaves growth room, and a show holds many thousands of these.
-    m_Records.reserve(qsizetype(lines.size()));
-    m_Records.resize(qsizetype(lines.size()));
-    m_Text.reserve(bytes);
-    m_Text.resize(bytes);
+    // Made at their size: resize would leave growth room, and a show holds many thousands of
+    // these.
+    m_Records = QList<Record>(qsizetype(lines.size()));
+    m_Text = QByteArray(bytes, Qt::Uninitialized);
     Record *record = m_Records.data();
     char *const text = m_Text.data();
     qsizetype offset = 0;
@@ -111,11 +120,6 @@ qsizetype TCLyricLines::TextBytes(QStringView text) const
     return 2 * text.size();
 }
 
-qsizetype TCLyricLines::TextBytes(QLatin1StringView text)
-{
-    return text.size();
-}
-
 void TCLyricLines::WriteText(char *to, QStringView text) const
 {
     switch (m_Encoding) {
@@ -133,11 +137,6 @@ void TCLyricLines::WriteText(char *to, QStringView text) const
         break;
     }
     std::memcpy(to, text.data(), size_t(2 * text.size()));
-}
-
-void TCLyricLines::WriteText(char *to, QLatin1StringView text)
-{
-    std::memcpy(to, text.data(), size_t(text.size()));
 }
 
 template <typename Line>

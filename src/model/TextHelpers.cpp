@@ -79,20 +79,10 @@ QString DropLeadingByteOrderMarks(QString text)
     return result;
 }
 
-// Eight bytes at a time: the compiler does not vectorise the plain loop at this level.
+// Qt tests sixteen bytes or more at a time.
 bool IsAscii(QByteArrayView bytes)
 {
-    const char *p = bytes.data();
-    const char *const end = p + bytes.size();
-    quint64 any = 0;
-    for (; end - p >= 8; p += 8) {
-        quint64 word;
-        std::memcpy(&word, p, sizeof word);
-        any |= word;
-    }
-    for (; p != end; ++p)
-        any |= static_cast<unsigned char>(*p);
-    return (any & 0x8080808080808080) == 0;
+    return QtPrivate::isAscii(QLatin1StringView(bytes.data(), bytes.size()));
 }
 
 QByteArrayView WithoutUtf8Mark(QByteArrayView bytes)
@@ -218,18 +208,23 @@ namespace {
 
 // The path as open(2) takes it, as QFile::encodeName(NativePath(path)) gives it, in `buffer`
 // when it fits: a show opens thousands of files, and two heap copies of each name add up.
-// Lone surrogates take the slow road, whose replacement characters are the library's choice.
+// Lone surrogates (an encoding error) take the slow road, whose replacement characters are the
+// library's choice.
 // Returns the terminated name.
 const char *EncodedPath(const QString &path, char *buffer, qsizetype capacity, QByteArray &slow)
 {
     // UTF-8 takes at most three bytes for a UTF-16 unit, and a backslash byte is never part of
     // a longer sequence, so the separators can be turned after the encoding.
-    if (path.size() * 3 < capacity && path.isValidUtf16()) {
+    if (path.size() * 3 < capacity) {
         QStringEncoder utf8(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
         char *const end = utf8.appendToBuffer(buffer, path);
         *end = '\0';
-        std::replace(buffer, end, '\\', '/');
-        return buffer;
+        if (!utf8.hasError()) {
+            // Most names hold no backslash, which memchr rules out faster than replace looks.
+            if (void *first = std::memchr(buffer, '\\', size_t(end - buffer)))
+                std::replace(static_cast<char *>(first), end, '\\', '/');
+            return buffer;
+        }
     }
     slow = QFile::encodeName(NativePath(path));
     return slow.constData();

@@ -57,6 +57,9 @@ INSTANTIATE_TEST_SUITE_P(
         TimeLineCase{"[00:01.5]a", 1500, "a", 0}, TimeLineCase{"[00:01.50]a", 1500, "a", 0},
         TimeLineCase{"[00:01.05]a", 1050, "a", 0}, TimeLineCase{"[00:01.123]a", 1123, "a", 0},
         TimeLineCase{"[00:01.1239]a", 1123, "a", 0}, TimeLineCase{"[00:01.]a", 1000, "a", 0},
+        // Stamps just off the form tools write are read as any other.
+        TimeLineCase{"[00:01.0a]a", 1000, "a", 0}, TimeLineCase{"[0:01.25]a", 1250, "a", 0},
+        TimeLineCase{"[00:1.25]a", 1250, "a", 0}, TimeLineCase{"[00:01.25]a]b", 1250, "b", 0},
         TimeLineCase{"[02:03.4x]a", 123400, "a", 0},
         TimeLineCase{"[ 1: 2. 3]a", 62300, "a", 0}, // "%d" skips blanks
         TimeLineCase{"[xx:yy.zz]unreadable", 0, "unreadable", 0},
@@ -399,6 +402,32 @@ TEST_F(LoadLyricsTest, OddFilesLoadIntoTheirSets)
         EXPECT_EQ(loaded.lines.toList(), chained(c.lines));
         EXPECT_EQ(loaded.artist(), c.artist);
         EXPECT_EQ(loaded.title(), c.title);
+    }
+}
+
+// The loader looks for brackets, colons and line ends in blocks of bytes: lines of every length
+// put each mark, stamp and line end at every place in a block and across block edges, and the
+// file ends at every place too. Stamps as tools write them alternate with ones read the long way.
+TEST_F(LoadLyricsTest, MarksAreFoundWhereverTheyFallInTheBytes)
+{
+    for (const char *end : {"\n", "\r\n", "\r"}) {
+        QByteArray bytes;
+        QList<TCLyric> lines;
+        for (int n = 0; n < 150; ++n) {
+            SCOPED_TRACE((end + QByteArray::number(n)).toStdString());
+            const int seconds = 10 + n % 50;
+            const QByteArray text = QByteArray(n % 70, 'x');
+            const bool voiced = n % 3 == 0;
+            bytes += (n % 2 ? "[00:" : "[ 0:") + QByteArray::number(seconds) + ".5]" + text +
+                     (voiced ? "]M: y" : "");
+            lines.append(Line(seconds * 1000 + 500, voiced ? "M: y" : text, voiced ? 1 : 0));
+            for (qsizetype i = 0; i + 1 < lines.size(); ++i)
+                lines[i].end = lines[i + 1].start;
+            lrc(bytes);
+            ASSERT_TRUE(LoadLyrics(set, media()));
+            EXPECT_EQ(set.lines.toList(), lines);
+            bytes += end;
+        }
     }
 }
 

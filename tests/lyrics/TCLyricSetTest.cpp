@@ -43,3 +43,31 @@ TEST(TCLyricSet, TagsReadBackWhatWasSetInAnyOrder)
     forward.SetTag(TCLyricTag::Offset, u"");
     EXPECT_TRUE(forward == backward);
 }
+
+// Texts in each form a tag can be given in, set together over tags already held: each reads
+// back as its characters, and the set equals one whose tags were set one by one.
+TEST(TCLyricSet, SetTagsTakesLatin1Utf16AndUtf8Texts)
+{
+    TCLyricSet set;
+    set.SetTag(TCLyricTag::Album, u"kept");
+    set.SetTag(TCLyricTag::Title, u"replaced");
+    set.SetTag(TCLyricTag::Version, u"cleared");
+    TCLyricSet::TagTexts texts;
+    texts[size_t(TCLyricTag::Title)] = QLatin1StringView("Caf\xE9");
+    texts[size_t(TCLyricTag::Artist)] = QUtf8StringView("\xE2\x99\xAB band \xC3\xA9");
+    texts[size_t(TCLyricTag::Editor)] = QStringView(u"\u6d77");
+    texts[size_t(TCLyricTag::Version)] = QLatin1StringView("");
+    set.SetTags(texts);
+    EXPECT_EQ(set.title(), u"Caf\u00e9"_s);
+    EXPECT_EQ(set.artist(), u"\u266b band \u00e9"_s);
+    EXPECT_EQ(set.editor(), u"\u6d77"_s);
+    EXPECT_EQ(set.album(), u"kept"_s);
+    EXPECT_TRUE(set.version().isEmpty());
+
+    TCLyricSet oneByOne;
+    oneByOne.SetTag(TCLyricTag::Editor, u"\u6d77");
+    oneByOne.SetTag(TCLyricTag::Artist, u"\u266b band \u00e9");
+    oneByOne.SetTag(TCLyricTag::Album, u"kept");
+    oneByOne.SetTag(TCLyricTag::Title, u"Caf\u00e9");
+    EXPECT_TRUE(set == oneByOne);
+}
