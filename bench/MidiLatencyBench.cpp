@@ -1,11 +1,13 @@
 // From a MIDI message sent to the moment its bound command runs on the UI thread: a JACK
-// server on its dummy driver (started here, named for this process), a second RtMidi client
-// sending note-ons, and Gigdeck's input, bindings and command router. Prints figures beside
-// the goal (the transport's period plus 2 ms); passes or fails nothing.
+// server on its dummy driver (started here, named for this process), a second JACK client
+// sending note-ons (the tests' sender, which closes safely while JACK's thread runs), and Gigdeck's
+// input, bindings and command router. Prints figures beside the goal (the transport's period plus 2
+// ms); passes or fails nothing.
 //
 // usage: MidiLatencyBench [period-frames (64)] [rounds (300)]
 
 #include "commands/CommandRouter.h"
+#include "remote/RemoteTestSupport.h"
 #include "remote/TCMidiControl.h"
 #include "res/CommandTable.h"
 
@@ -13,7 +15,6 @@
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QThread>
-#include <RtMidi.h>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -92,8 +93,7 @@ int main(int argc, char **argv)
         CommandRouter router;
         TimingTarget target;
         router.SetDocumentTarget(&target);
-        RtMidiOut sender(RtMidi::UNIX_JACK, "BenchPedal");
-        sender.openVirtualPort("out");
+        remotetest::MidiSender sender("BenchPedal");
         TCMidiControl control(router, MidiInput::System::Jack);
         control.Bindings().Assign(Cmd::NextSong, {MidiBinding::Kind::Note, 0, 60});
 
@@ -102,7 +102,7 @@ int main(int argc, char **argv)
         for (int i = 0; i < rounds; ++i) {
             target.done = false;
             const Clock::time_point sent = Clock::now();
-            sender.sendMessage(&note);
+            sender.Send(note);
             if (!spinUntil(target.done)) {
                 std::fprintf(stderr, "message %d never ran its command\n", i);
                 status = 1;
