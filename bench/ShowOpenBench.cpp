@@ -186,7 +186,11 @@ int main(int argc, char **argv)
     QCoreApplication parent(argc, argv);
     QTemporaryDir cache;
     QString error;
-    if (!cache.isValid() || !testsupport::PulseServer::instance(&error)) {
+    if (!cache.isValid()) {
+        std::fprintf(stderr, "cannot make a cache folder\n");
+        return 1;
+    }
+    if (!testsupport::PulseServer::instance(&error)) {
         std::fprintf(stderr, "no sound server: %s\n", qPrintable(error));
         return 1;
     }

@@ -158,9 +158,7 @@ QString ExtensionOf(const QString &path)
 PathParts SplitPath(QStringView path)
 {
     const qsizetype nameStart = LastSeparator(path) + 1;
-    qsizetype dot = path.size() - 1; // as ExtensionOf, anywhere in the path
-    while (dot >= 0 && path[dot] != u'.')
-        --dot;
+    const qsizetype dot = path.lastIndexOf(u'.'); // as ExtensionOf, anywhere in the path
     return {TrimmedLeft(path.first(nameStart)), path.sliced(nameStart),
             dot < 0 ? QStringView() : path.sliced(dot + 1)};
 }
@@ -581,10 +579,7 @@ bool WriteFileAtomically(const QString &path, const QByteArray &bytes)
 
 QString TrimLeft(const QString &text)
 {
-    qsizetype i = 0;
-    while (i < text.size() && text[i].isSpace())
-        ++i;
-    return text.mid(i);
+    return text.mid(text.size() - TrimmedLeft(text).size()); // shared when nothing is trimmed
 }
 
 QStringView TrimmedLeft(QStringView text)

@@ -10,15 +10,6 @@ QStringView WithoutDotMarker(QStringView path)
     return path;
 }
 
-QString Joined(const QString &folder, QStringView path)
-{
-    QString joined;
-    joined.reserve(folder.size() + path.size());
-    joined.append(folder);
-    joined.append(path);
-    return joined;
-}
-
 } // namespace
 
 QString NativePath(const QString &path)
@@ -37,23 +28,20 @@ bool IsAbsolutePath(QStringView path)
     return path.size() >= 2 && path[1] == u':' && path[0].isLetter();
 }
 
+// An absolute path stands as it is, shared rather than copied.
 QString ResolvePath(const QString &path, const QString &baseFolder)
 {
-    if (path.startsWith(QLatin1String("./")) || path.startsWith(QLatin1String(".\\")))
-        return baseFolder + path.mid(2);
-    if (IsAbsolutePath(path))
-        return path;
-    return baseFolder + path;
+    return IsAbsolutePath(path) ? path : ResolvePath(QStringView(path), baseFolder);
+}
+
+QString ResolvePath(QStringView path, const QString &baseFolder)
+{
+    QString resolved;
+    ResolvePathInto(resolved, path, baseFolder);
+    return resolved;
 }
 
 // A path with a leading "./" or ".\" is never absolute, so the order of the tests is free.
-QString ResolvePath(QStringView path, const QString &baseFolder)
-{
-    if (IsAbsolutePath(path))
-        return path.toString();
-    return Joined(baseFolder, WithoutDotMarker(path));
-}
-
 void ResolvePathInto(QString &result, QStringView path, const QString &baseFolder)
 {
     const bool absolute = IsAbsolutePath(path);

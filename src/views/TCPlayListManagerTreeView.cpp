@@ -323,7 +323,7 @@ public:
 
 } // namespace
 
-QTreeWidgetItem *TCPlayListManagerTreeView::NewItem(int, const QString &label) const
+QTreeWidgetItem *TCPlayListManagerTreeView::NewItem(const QString &label) const
 {
     auto *item = new LevelItem;
     // The label is what a pane can show of the name; the record keeps the whole name.
@@ -335,7 +335,7 @@ QTreeWidgetItem *TCPlayListManagerTreeView::NewItem(int, const QString &label) c
 void TCPlayListManagerTreeView::BuildTree(QList<TCPlayGroups> &groups)
 {
     for (TCPlayGroups &group : groups) {
-        QTreeWidgetItem *item = NewItem(GroupItem, group.m_strName);
+        QTreeWidgetItem *item = NewItem(group.m_strName);
         addTopLevelItem(item);
         group.m_hTreeItem = item;
         AddPlayListItems(item, group);
@@ -362,7 +362,7 @@ void TCPlayListManagerTreeView::AddPlayListItems(TreeItemHandle groupItem, TCPla
     if (!groupItem)
         return;
     for (TCPlayList &playList : group.m_PlayLists) {
-        QTreeWidgetItem *item = NewItem(PlayListItem, playList.m_strName);
+        QTreeWidgetItem *item = NewItem(playList.m_strName);
         groupItem->addChild(item);
         playList.m_hTreeItem = item;
         AddSongItems(item, playList);
@@ -376,7 +376,7 @@ void TCPlayListManagerTreeView::AddSongItems(TreeItemHandle playListItem, TCPlay
     QList<QTreeWidgetItem *> items;
     items.reserve(playList.m_Songs.size());
     for (TCPlayListItem &song : playList.m_Songs) {
-        QTreeWidgetItem *item = NewItem(SongItem, song.m_strFileName);
+        QTreeWidgetItem *item = NewItem(song.m_strFileName);
         items.append(item);
         song.m_hTreeItem = item;
     }
@@ -456,7 +456,7 @@ void TCPlayListManagerTreeView::InsertGroupItem(TreeItemHandle after, int group,
         return;
     const int afterIndex = after ? indexOfTopLevelItem(after) : -1;
     const int position = afterIndex >= 0 ? afterIndex + 1 : topLevelItemCount();
-    QTreeWidgetItem *item = NewItem(GroupItem, name);
+    QTreeWidgetItem *item = NewItem(name);
     insertTopLevelItem(position, item);
     g_Options.m_Groups[group].m_hTreeItem = item;
     setCurrentItem(item);
@@ -476,7 +476,7 @@ void TCPlayListManagerTreeView::InsertPlayListItem(int group, int playList, cons
             g.m_hTreeItem->indexOfChild(g.m_PlayLists.at(playList - 1).m_hTreeItem);
         position = previous >= 0 ? previous + 1 : std::min(playList, g.m_hTreeItem->childCount());
     }
-    QTreeWidgetItem *item = NewItem(PlayListItem, name);
+    QTreeWidgetItem *item = NewItem(name);
     g.m_hTreeItem->insertChild(position, item);
     g.m_PlayLists[playList].m_hTreeItem = item;
     setCurrentItem(item);
@@ -499,7 +499,7 @@ void TCPlayListManagerTreeView::InsertSongItem(int group, int playList, int song
         const int previous = p.m_hTreeItem->indexOfChild(p.m_Songs.at(song - 1).m_hTreeItem);
         position = previous >= 0 ? previous + 1 : std::min(song, p.m_hTreeItem->childCount());
     }
-    QTreeWidgetItem *item = NewItem(SongItem, name);
+    QTreeWidgetItem *item = NewItem(name);
     p.m_hTreeItem->insertChild(position, item);
     p.m_Songs[song].m_hTreeItem = item;
     setCurrentItem(item);

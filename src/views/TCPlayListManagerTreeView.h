@@ -89,7 +89,7 @@ private:
     void CopySelectedSong();
     void ShowContextMenu(const QPoint &globalPos);
     void ApplyCursor();
-    QTreeWidgetItem *NewItem(int kind, const QString &label) const;
+    QTreeWidgetItem *NewItem(const QString &label) const; // its icon follows from its level
     bool IsLive(TreeItemHandle item) const;
     void MakeTarget(QTreeWidgetItem *item);
 
